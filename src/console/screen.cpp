@@ -1,0 +1,169 @@
+#include "console/screen.h"
+
+#include <span>
+
+#include "pc/machine.h"
+
+namespace console {
+namespace {
+
+constexpr int kLastColumn = 79, kBottomRow = 24, kColumns = 80;
+constexpr pc::Cell kAttribute = 0x0700;
+constexpr pc::Cell kBlank = 0x0720;
+
+ConsoleState state;
+
+pc::Machine& machine() { return pc::Machine::current(); }
+
+void open_bracket() {
+  machine().disable_interrupts();
+  while ((machine().in(state.status_port) & 0x08) == 0) {
+  }
+  machine().out(state.mode_control_port, state.display_off);
+}
+
+void close_bracket() {
+  machine().out(state.mode_control_port, state.display_on);
+  machine().enable_interrupts();
+}
+
+void place_cursor() { machine().set_cursor(state.active_page, state.row, state.column); }
+
+void scroll_screen() { machine().scroll_up(1, 0x07, 0, 0, kBottomRow, kLastColumn); }
+
+std::span<pc::Cell> page() { return machine().text_memory(state.buffer_segment); }
+
+// End the current line: the cursor to column 0 of the next row, scrolling
+// on the bottom row. Called inside an open write bracket, which it closes.
+void new_line() {
+  if (state.row == kBottomRow) {
+    close_bracket();
+    scroll_screen();
+    state.column = 0;
+    place_cursor();
+  } else {
+    ++state.row;
+    state.column = 0;
+    place_cursor();
+    close_bracket();
+  }
+}
+
+}  // namespace
+
+const ConsoleState& console_state() { return state; }
+
+void VIDMOD() {
+  const auto [mode, page] = machine().video_mode();
+  if (mode != 2 && mode != 3 && mode != 7) {
+    state.usable_mode = 0;
+    return;
+  }
+  state.usable_mode = mode;
+  state.active_page = page;
+  if (mode == 7) {
+    state.buffer_segment = 0xB000;
+    state.status_port = 0x3BA;
+    state.mode_control_port = 0x3B8;
+    state.display_on = 0x09;
+    state.display_off = 0x01;
+  } else {
+    if (page >= 4) {
+      state.usable_mode = 0;
+      return;
+    }
+    state.buffer_segment = static_cast<std::uint16_t>(0xB800 + 0x100 * page);
+    state.status_port = 0x3DA;
+    state.mode_control_port = 0x3D8;
+    state.display_on = 0x2D;
+    state.display_off = 0x25;
+  }
+  const pc::Cursor cursor = machine().cursor(page);
+  state.row = cursor.row;
+  state.column = cursor.column;
+}
+
+void CLRSCR() {
+  VIDMOD();
+  if (state.usable_mode == 0) return;
+  open_bracket();
+  auto cells = page();
+  for (int i = 0; i < 2000; ++i) cells[i] = kBlank;
+  close_bracket();
+  state.row = 0;
+  state.column = 0;
+  place_cursor();
+}
+
+void CLRLIN() {
+  VIDMOD();
+  if (state.usable_mode == 0) return;
+  open_bracket();
+  auto cells = page();
+  for (int c = 0; c < kColumns; ++c) cells[state.row * kColumns + c] = kBlank;
+  close_bracket();
+  state.column = 0;
+  place_cursor();
+}
+
+void LINEUP() {
+  VIDMOD();
+  if (state.usable_mode == 0 || state.row == 0) return;
+  --state.row;
+  state.column = 0;
+  place_cursor();
+}
+
+void PUTTXT(const char* text) {
+  VIDMOD();
+  if (state.usable_mode == 0) return;
+  char end_of_text = '_', end_of_line = '<';
+  if (text[0] == '_') {
+    end_of_text = text[1];
+    end_of_line = text[2];
+    text += 3;
+  }
+  if (state.column >= kLastColumn) {  // cursor in the last column: write from column 0
+    scroll_screen();
+    state.column = 0;
+  }
+  auto cells = page();
+  int at = state.row * kColumns + state.column;  // the write position
+  open_bracket();
+  for (;;) {
+    const char c = *text++;
+    if (c == end_of_text) {
+      place_cursor();
+      close_bracket();
+      return;
+    }
+    if (c == end_of_line) {
+      new_line();
+      return;
+    }
+    cells[at++] = static_cast<pc::Cell>(kAttribute | static_cast<unsigned char>(c));
+    if (state.column < kLastColumn) {
+      ++state.column;
+    } else if (state.row < kBottomRow) {
+      if (*text == end_of_line) {
+        new_line();
+        return;
+      }
+      ++state.row;
+      state.column = 0;
+    } else {  // column 79 of the bottom row: scroll and go on at its column 0
+      close_bracket();
+      scroll_screen();
+      open_bracket();
+      state.column = 0;
+      at -= kColumns;
+      if (*text == end_of_line) {
+        place_cursor();
+        close_bracket();
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace console

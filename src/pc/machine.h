@@ -1,0 +1,142 @@
+// The stand-in PC: what the old platform gave the program (BIOS video and
+// keyboard, the text-mode buffers, the adapter ports, the interrupt flag, the
+// time of day and the coprocessor), held in memory. A front end (Host) joins
+// it to the real world; the program's routines only call the services here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+using Cell = std::uint16_t;  // low byte character code, high byte attribute
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr Cell kBlank = 0x0720;
+
+struct TimeOfDay {
+  int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
+struct Cursor {
+  std::uint8_t row = 0, column = 0;
+};
+
+class Machine;
+
+// What a front end supplies to the stand-in. The defaults suit a machine
+// with no one at it: no keys ever arrive and nothing is shown.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Moves typed keys into the machine's keyboard buffer. With `wait`, blocks
+  // until at least one key has been put there or end of input is signalled.
+  virtual void fetch_keys(Machine& machine, bool wait);
+  // The top row of the shown page is about to scroll away.
+  virtual void row_leaving(std::span<const Cell> row) { (void)row; }
+  // Cells or the cursor changed; a chance to show them.
+  virtual void touched(Machine& machine) { (void)machine; }
+  // Whether Ctrl-D on an empty input line means end of input.
+  virtual bool ctrl_d_ends_input() const { return false; }
+};
+
+// One port write or interrupt-flag change, as recorded for tests.
+struct IoEvent {
+  enum Kind { kDisable, kEnable, kPortWrite } kind;
+  std::uint16_t port = 0;
+  std::uint8_t value = 0;
+  bool operator==(const IoEvent&) const = default;
+};
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+  Machine();  // a machine with no front end (tests)
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // The machine the program's routines use; one is installed at a time.
+  static Machine& current();
+  class Use {
+   public:
+    explicit Use(Machine& machine);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+   private:
+    Machine* previous_;
+  };
+
+  // Video services (interrupt 10h).
+  struct ModeAndPage {
+    std::uint8_t mode, page;
+  };
+  ModeAndPage video_mode() const;                                   // 0Fh
+  void set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // 02h
+  Cursor cursor(std::uint8_t page) const;                           // 03h
+  void scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+                 std::uint8_t left, std::uint8_t bottom, std::uint8_t right);  // 06h
+  void teletype(std::uint8_t code, std::uint8_t page);              // 0Eh
+
+  // The text memory from a segment to the end of its adapter's buffer.
+  std::span<Cell> text_memory(std::uint16_t segment);
+
+  // Adapter ports and the interrupt flag.
+  std::uint8_t in(std::uint16_t port) const;
+  void out(std::uint16_t port, std::uint8_t value);
+  void disable_interrupts();
+  void enable_interrupts();
+  bool interrupts_enabled() const { return interrupts_enabled_; }
+
+  // Keyboard services (interrupt 16h).
+  std::uint8_t wait_key();  // 00h; end of input reads as Enter
+  bool key_waiting();       // 01h
+
+  // Coprocessor instructions in their no-wait forms. On x86 they run on the
+  // real unit; a machine with `coprocessor_fitted` false stores nothing.
+  void fninit();
+  void fnstcw(std::uint16_t& word);
+  void fnstsw(std::uint16_t& word);
+
+  // Time-of-day service: the fixed clock when one is set, else local time.
+  TimeOfDay time_of_day() const;
+
+  // --- for front ends and tests ---
+  void type_key(std::uint8_t code) { keys_.push_back(code); }
+  void end_input() { end_of_input_ = true; }
+  bool at_end_of_input() const { return end_of_input_ && keys_.empty(); }
+  Host& host() { return host_; }
+  void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
+  void set_clock(TimeOfDay time) { fixed_clock_ = time; }
+  std::span<const Cell> shown_page() const;  // the active page's 2000 cells
+  std::string row_text(int row) const;       // shown row, trailing blanks cut
+  Cursor shown_cursor() const { return cursors_[page_ & 7]; }
+  bool coprocessor_fitted = true;
+  bool record_io = false;
+  std::vector<IoEvent> io_log;
+
+ private:
+  void notify() { host_.touched(*this); }
+  std::span<Cell> page_cells(std::uint8_t page);
+
+  Host& host_;
+  std::uint8_t mode_ = 3, page_ = 0;
+  std::array<Cursor, 8> cursors_{};
+  std::vector<Cell> colour_;  // B800h..BFFFh, pages 4096 bytes apart
+  std::vector<Cell> mono_;    // B000h, 4 KiB
+  std::uint8_t colour_mode_control_ = 0, mono_mode_control_ = 0;
+  bool interrupts_enabled_ = true;
+  std::deque<std::uint8_t> keys_;
+  bool end_of_input_ = false;
+  std::optional<TimeOfDay> fixed_clock_;
+};
+
+}  // namespace pc

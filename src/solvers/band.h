@@ -1,0 +1,26 @@
+// The band system: five diagonals over the NXY nodes of an NX by NY grid,
+// node (I, J) being node k = (J-1)*NX + I, counted from 1. Row k reads
+//   AS(k)x(k-NX) + AW(k)x(k-1) + AP(k)x(k) + AE(k)x(k+1) + AN(k)x(k+NX) = B(k).
+// In C++ element k of an array is index k-1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace solvers {
+
+inline constexpr int kNodes = 6400;  // capacity of every node array
+
+inline constexpr float kSingular = 1.0E-20f;     // smallest admissible diagonal
+inline constexpr float kConvergence = 5.0E-4f;   // stop when ERRN < this times ERR0
+
+// The thirteen node arrays of the main program, zero when made, each an
+// allocation of its own.
+struct NodeArrays {
+  std::vector<float> AS, AN, AP, AE, AW, B, XGS, XSOR, XHSV, WK1, WK2, WK3, WK4;
+  NodeArrays()
+      : AS(kNodes), AN(kNodes), AP(kNodes), AE(kNodes), AW(kNodes), B(kNodes), XGS(kNodes),
+        XSOR(kNodes), XHSV(kNodes), WK1(kNodes), WK2(kNodes), WK3(kNodes), WK4(kNodes) {}
+};
+
+}  // namespace solvers

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The executable's own conventions: --help, --version, a wrong argument.
+set -u
+binary=$1
+failed=0
+check() {  # name, expected status, actual status, condition
+  if [ "$2" != "$3" ] || ! eval "$4"; then echo "FAIL $1"; failed=1; else echo "ok   $1"; fi
+}
+out=$("$binary" --help); status=$?
+check "--help" 0 $status '[[ $out == usage:* && $out == *"Exit status"* ]]'
+out=$("$binary" --version); status=$?
+check "--version" 0 $status '[[ $out == "varno 1.2.0" ]]'
+err=$("$binary" --frobnicate 2>&1 >/dev/null); status=$?
+check "unknown argument" 2 $status '[[ $err == *"unknown argument"*usage:* ]]'
+err=$("$binary" --help extra 2>&1 >/dev/null); status=$?
+check "two arguments" 2 $status '[[ $err == *usage:* ]]'
+exit $failed

@@ -1,0 +1,110 @@
+// The stand-in PC's services: teletype, scroll, text memory, keyboard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/transcript.h"
+#include "pc/machine.h"
+
+namespace {
+
+TEST(Machine, TeletypeControlsAndWrapping) {
+  pc::Machine m;
+  m.set_cursor(0, 0, 0);
+  for (int code : {int{'a'}, int{'b'}, 0x08, 0x07, int{'c'}, 0x0D, int{'X'}, 0x0A})
+    m.teletype(static_cast<std::uint8_t>(code), 0);
+  EXPECT_EQ(m.row_text(0), "Xc");
+  EXPECT_EQ(m.cursor(0).row, 1);
+  EXPECT_EQ(m.cursor(0).column, 1);
+  m.set_cursor(0, 1, 0);
+  m.teletype(0x08, 0);  // nothing left of column 0
+  EXPECT_EQ(m.cursor(0).column, 0);
+  m.set_cursor(0, 24, 79);
+  m.teletype('z', 0);  // the last cell: wrap and scroll
+  EXPECT_EQ(m.row_text(23), std::string(79, ' ') + "z");
+  EXPECT_EQ(m.cursor(0).row, 24);
+  EXPECT_EQ(m.cursor(0).column, 0);
+}
+
+TEST(Machine, TeletypeKeepsTheCellsAttribute) {
+  pc::Machine m;
+  m.text_memory(0xB800)[0] = 0x1E20;
+  m.teletype('Q', 0);
+  EXPECT_EQ(m.shown_page()[0], 0x1E51);
+}
+
+TEST(Machine, ScrollReportsTheRowsLeavingTheTopAndBlanksTheBottom) {
+  struct Rows : pc::Host {
+    std::vector<std::string> left;
+    void row_leaving(std::span<const pc::Cell> row) override {
+      left.push_back(frontend::row_as_text(row));
+    }
+  } rows;
+  pc::Machine m(rows);
+  for (int r = 0; r < 25; ++r) {
+    m.set_cursor(0, static_cast<std::uint8_t>(r), 0);
+    m.teletype(static_cast<std::uint8_t>('A' + r), 0);
+  }
+  m.scroll_up(2, 0x07, 0, 0, 24, 79);
+  EXPECT_EQ(rows.left, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(m.row_text(0), "C");
+  EXPECT_EQ(m.row_text(22), "Y");
+  EXPECT_EQ(m.shown_page()[23 * 80], 0x0720);
+  m.scroll_up(0, 0x07, 0, 0, 24, 79);  // 0 lines clears: nothing leaves
+  EXPECT_EQ(rows.left.size(), 2u);
+  EXPECT_EQ(m.row_text(0), "");
+}
+
+TEST(Machine, SegmentsAddressPagesAndTheMonoBuffer) {
+  pc::Machine m;
+  EXPECT_EQ(m.text_memory(0xB800).size(), 16384u);
+  EXPECT_EQ(m.text_memory(0xB900).size(), 16384u - 2048u);
+  EXPECT_EQ(m.text_memory(0xBF00).size(), 2048u);
+  EXPECT_EQ(m.text_memory(0xB000).size(), 2048u);
+  EXPECT_TRUE(m.text_memory(0xA000).empty());
+  m.text_memory(0xB900)[0] = 0x0731;
+  EXPECT_EQ(m.text_memory(0xB800)[2048], 0x0731);
+}
+
+TEST(Machine, TheCursorStaysOnTheScreen) {
+  pc::Machine m;
+  m.set_cursor(2, 200, 200);
+  EXPECT_EQ(m.cursor(2).row, 24);
+  EXPECT_EQ(m.cursor(2).column, 79);
+}
+
+TEST(Machine, KeysComeOldestFirstAndEndOfInputReadsAsEnter) {
+  pc::Machine m;
+  m.type_key('1');
+  m.type_key('2');
+  EXPECT_TRUE(m.key_waiting());
+  EXPECT_EQ(m.wait_key(), '1');
+  EXPECT_EQ(m.wait_key(), '2');
+  EXPECT_FALSE(m.key_waiting());
+  EXPECT_EQ(m.wait_key(), 0x0D);  // no one at this machine
+  EXPECT_EQ(m.wait_key(), 0x0D);
+}
+
+TEST(Transcript, BytesBecomeKeysWithOneEnterPerLineEnd) {
+  const std::string input = "a\r\nb\rc\n\x01";
+  std::size_t next = 0;
+  frontend::Transcript t([&]() -> int { return next < input.size() ? input[next++] : -1; },
+                         [](std::string_view) {});
+  pc::Machine m(t);
+  EXPECT_FALSE(m.key_waiting());  // a poll never reads the input
+  std::vector<int> keys;
+  for (int i = 0; i < 8; ++i) keys.push_back(m.wait_key());
+  EXPECT_EQ(keys, (std::vector<int>{'a', 0x0D, 'b', 0x0D, 'c', 0x0D, 0x01, 0x0D}));
+}
+
+TEST(Transcript, RowsAreWrittenAsGlyphsWithoutTrailingBlanks) {
+  std::vector<pc::Cell> row(80, 0x0720);
+  const std::uint8_t codes[] = {'A', 0x00, 0x01, 0xE1, 0xDB, 0x7F};
+  for (int i = 0; i < 6; ++i) row[i] = static_cast<pc::Cell>(0x0700 | codes[i]);
+  EXPECT_EQ(frontend::row_as_text(row), "A ☺ß█⌂");
+  row.assign(80, 0x0700);  // code 00h is a blank
+  EXPECT_EQ(frontend::row_as_text(row), "");
+}
+
+}  // namespace
