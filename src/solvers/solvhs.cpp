@@ -1,0 +1,90 @@
+// Hestenes-Stiefel conjugate gradient, written only in VIS calls: every
+// vector operation, the band product included, is one primitive over a whole
+// vector or over one shifted by 1 or by NX elements.
+#include <cmath>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "solvers/band.h"
+#include "solvers/solvers.h"
+#include "vis/vis.h"
+
+namespace solvers {
+namespace {
+
+using namespace vis;
+
+const float kZero = 0.0f;
+
+// W := W + A*V, band by band in the order AS, AN, AP, AE, AW, each band's
+// products stored in WK4 before they are added.
+void add_band_product(const float* AS, const float* AN, const float* AP, const float* AE,
+                      const float* AW, const float* V, float* W, float* WK4, i16 NX, i16 NXY) {
+  const i16 rows_apart = static_cast<i16>(NXY - NX), next_apart = static_cast<i16>(NXY - 1);
+  VMUL(AS + NX, 1, V, 1, WK4 + NX, 1, rows_apart);  // AS(k)*V(k-NX)
+  VADD(W + NX, 1, WK4 + NX, 1, W + NX, 1, rows_apart);
+  VMUL(AN, 1, V + NX, 1, WK4, 1, rows_apart);  // AN(k)*V(k+NX)
+  VADD(W, 1, WK4, 1, W, 1, rows_apart);
+  VMUL(AP, 1, V, 1, WK4, 1, NXY);  // AP(k)*V(k)
+  VADD(W, 1, WK4, 1, W, 1, NXY);
+  VMUL(AE, 1, V + 1, 1, WK4, 1, next_apart);  // AE(k)*V(k+1)
+  VADD(W, 1, WK4, 1, W, 1, next_apart);
+  VMUL(AW + 1, 1, V, 1, WK4 + 1, 1, next_apart);  // AW(k)*V(k-1)
+  VADD(W + 1, 1, WK4 + 1, 1, W + 1, 1, next_apart);
+}
+
+}  // namespace
+
+void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
+            const float* B, float* XHSV, float* WK1, float* WK2, float* WK3, float* WK4, i16 NX,
+            i16 NXY, float& ERR0, float& ERRN, console::Line& LINE, i16& IFAIL) {
+  // Every ending but convergence leaves its message and an empty row.
+  auto end = [&](i16 code, const char* message, bool clear_row) {
+    IFAIL = code;
+    if (clear_row) console::CLRLIN();
+    console::PUTTXT(message);
+    console::PUTTXT("<");
+  };
+  if (NXY <= NX || NX < 3 || NXY < 9) return end(1, "input error!<", false);
+  IFAIL = 0;
+  float BETA = 0.0f, ALPHA = 0.0f, PAP = 0.0f;
+  VCOPY(&kZero, 0, WK2, 1, NXY);  // p = 0
+  i16 index = 1;
+  VIAMIN(index, AP, 1, NXY);
+  if (std::fabs(AP[index - 1]) < kSingular) return end(2, "matrix is singular!<", false);
+  VDIV(B, 1, AP, 1, XHSV, 1, NXY);  // x = B/AP
+
+  for (i16 ITER = 1; ITER <= NXY; ++ITER) {
+    if (console::KEYHIT(0) != 0) return end(4, "operator break!<", true);
+    if (ITER == 1) {  // r = A*x - B
+      VCOPY(&kZero, 0, WK1, 1, NXY);
+      VSUB(WK1, 1, B, 1, WK1, 1, NXY);
+      add_band_product(AS, AN, AP, AE, AW, XHSV, WK1, WK4, NX, NXY);
+    } else {  // r = r + alpha*Ap, the recursive residual
+      VAXPY(ALPHA, WK3, 1, WK1, 1, WK1, 1, NXY);
+    }
+    VIAMAX(index, WK1, 1, NXY);
+    ERRN = std::fabs(WK1[index - 1]);  // largest residual
+    if (ITER == 1) ERR0 = ERRN;
+    if (ERRN < kConvergence * ERR0) return;
+    if (ITER > 1) {  // beta = (r.Ap)/pAp
+      float rap = 0.0f;
+      VDOT(rap, WK1, 1, WK3, 1, NXY);
+      BETA = rap / PAP;
+    }
+    VSCAL(BETA, WK2, 1, WK2, 1, NXY);  // p = beta*p - r
+    VSUB(WK2, 1, WK1, 1, WK2, 1, NXY);
+    VCOPY(&kZero, 0, WK3, 1, NXY);  // Ap
+    add_band_product(AS, AN, AP, AE, AW, WK2, WK3, WK4, NX, NXY);
+    VDOT(PAP, WK2, 1, WK3, 1, NXY);  // pAp = p.Ap
+    if (std::fabs(PAP) < kSingular) return end(2, "matrix is singular!<", false);
+    float pr = 0.0f;
+    VDOT(pr, WK2, 1, WK1, 1, NXY);  // alpha = -(p.r)/pAp
+    ALPHA = -(pr / PAP);
+    show_progress(ITER, ERRN, LINE);
+    VAXPY(ALPHA, WK2, 1, XHSV, 1, XHSV, 1, NXY);  // x = x + alpha*p
+  }
+  end(3, "convergence was not achieved!<", true);
+}
+
+}  // namespace solvers

@@ -1,0 +1,130 @@
+#include "vis/vis.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace vis {
+namespace {
+
+// Z(i) = op(X(i), Y(i)) for i = 1..N. Each Z(i) is stored after X(i) and Y(i)
+// are read, so Z may be X or Y. Unit strides take a loop the compiler can
+// vectorize; it computes the same correctly rounded results.
+template <typename Op>
+void elementwise(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N,
+                 Op op) {
+  if (N == 0) return;
+  if (INCX == 1 && INCY == 1 && INCZ == 1) {
+    for (int i = 0; i < N; ++i) Z[i] = op(X[i], Y[i]);
+    return;
+  }
+  const std::ptrdiff_t stepx = INCX, stepy = INCY, stepz = INCZ;
+  std::ptrdiff_t x = 0, y = 0, z = 0;
+  for (int i = 0; i < N; ++i, x += stepx, y += stepy, z += stepz) Z[z] = op(X[x], Y[y]);
+}
+
+// The first element that `better` prefers to all before it; IDX is its
+// subscript 1 + (position-1)*INCX in 16-bit arithmetic.
+template <typename Better>
+void search(i16& IDX, const float* X, i16 INCX, i16 N, Better better) {
+  if (N == 0) return;
+  const std::ptrdiff_t step = INCX;
+  float extreme = X[0];
+  int position = 1;
+  std::ptrdiff_t x = step;
+  for (int k = 2; k <= N; ++k, x += step) {
+    if (better(X[x], extreme)) {
+      extreme = X[x];
+      position = k;
+    }
+  }
+  IDX = static_cast<i16>(1 + (position - 1) * INCX);
+}
+
+}  // namespace
+
+// Form Z := X + Y.
+void VADD(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
+  elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x + y; });
+}
+
+// Form Z := X - Y.
+void VSUB(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
+  elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x - y; });
+}
+
+// Form Z := X * Y, element by element.
+void VMUL(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
+  elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x * y; });
+}
+
+// Form Z := X / Y, element by element.
+void VDIV(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
+  elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x / y; });
+}
+
+// Form Y := A*X. A is read once, so it may be an element of X.
+void VSCAL(float A, const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
+  elementwise(X, INCX, X, INCX, Y, INCY, N, [A](float x, float) { return A * x; });
+}
+
+// Form Z := A*X + Y, the product exact and the sum rounded at 64-bit
+// precision before the single-precision store.
+void VAXPY(float A, const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ,
+           i16 N) {
+  const long double a = A;
+  elementwise(X, INCX, Y, INCY, Z, INCZ, N,
+              [a](float x, float y) { return static_cast<float>(a * x + y); });
+}
+
+// Form S := sum of X(i)*Y(i), summed at 64-bit precision and rounded once.
+// N = 0 leaves S as it was.
+void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N) {
+  if (N == 0) return;
+  const std::ptrdiff_t stepx = INCX, stepy = INCY;
+  long double sum = 0.0L;
+  std::ptrdiff_t x = 0, y = 0;
+  for (int i = 0; i < N; ++i, x += stepx, y += stepy)
+    sum += static_cast<long double>(X[x]) * Y[y];
+  S = static_cast<float>(sum);
+}
+
+// Form Y := X bit for bit, front to back, never through the floating-point
+// unit; stride 0 for X fills Y with X(1).
+void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
+  if (N == 0) return;
+  auto move = [](const float* from, float* to) {
+    std::uint32_t bits;
+    std::memcpy(&bits, from, sizeof bits);
+    std::memcpy(to, &bits, sizeof bits);
+  };
+  if (INCX == 1 && INCY == 1) {  // one block
+    for (int i = 0; i < N; ++i) move(X + i, Y + i);
+    return;
+  }
+  const std::ptrdiff_t stepx = INCX, stepy = INCY;
+  std::ptrdiff_t x = 0, y = 0;
+  for (int i = 0; i < N; ++i, x += stepx, y += stepy) move(X + x, Y + y);
+}
+
+// IDX := the first element of largest magnitude.
+void VIAMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
+  search(IDX, X, INCX, N, [](float x, float best) { return std::fabs(x) > std::fabs(best); });
+}
+
+// IDX := the first element of smallest magnitude.
+void VIAMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
+  search(IDX, X, INCX, N, [](float x, float best) { return std::fabs(x) < std::fabs(best); });
+}
+
+// IDX := the first largest element.
+void VIMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
+  search(IDX, X, INCX, N, [](float x, float best) { return x > best; });
+}
+
+// IDX := the first smallest element.
+void VIMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
+  search(IDX, X, INCX, N, [](float x, float best) { return x < best; });
+}
+
+}  // namespace vis

@@ -1,0 +1,61 @@
+// A fresh machine and node arrays with the test problem of one grid built.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "driver/tstrun.h"
+#include "pc/machine.h"
+#include "solvers/band.h"
+#include "solvers/solvers.h"
+
+class SolverTest : public ::testing::Test {
+ public:
+  pc::Machine machine;
+  pc::Machine::Use use{machine};
+  solvers::NodeArrays a;
+  console::Line LINE{};
+  std::int16_t NX = 0, NY = 0, NXY = 0;
+  float ERR0 = 0.0f, ERRN = 0.0f;
+  std::int16_t IFAIL = -1;
+
+  void grid(int nx, int ny) {
+    NX = static_cast<std::int16_t>(nx), NY = static_cast<std::int16_t>(ny);
+    NXY = static_cast<std::int16_t>(nx * ny);
+    driver::build_problem(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(),
+                          a.B.data(), NX, NY, NXY, LINE);
+    machine.set_cursor(0, 10, 0);
+  }
+  void gs() {
+    solvers::SOLVGS(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
+                    a.XGS.data(), NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
+  }
+  void sor() {
+    solvers::SOLVSR(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
+                    a.XSOR.data(), NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
+  }
+  void hs() {
+    solvers::SOLVHS(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
+                    a.XHSV.data(), a.WK1.data(), a.WK2.data(), a.WK3.data(), a.WK4.data(), NX,
+                    NXY, ERR0, ERRN, LINE, IFAIL);
+  }
+  std::string row(int r) const { return machine.row_text(r); }
+
+  // The largest |A*x - B| over the nodes, recomputed in double.
+  double true_residual(const std::vector<float>& x) const {
+    double worst = 0;
+    for (int k = 0; k < NXY; ++k) {
+      double r = double(a.AP[k]) * x[k] - a.B[k];
+      if (k >= NX) r += double(a.AS[k]) * x[k - NX];
+      if (k + NX < NXY) r += double(a.AN[k]) * x[k + NX];
+      if (k + 1 < NXY) r += double(a.AE[k]) * x[k + 1];
+      if (k >= 1) r += double(a.AW[k]) * x[k - 1];
+      worst = std::max(worst, std::fabs(r));
+    }
+    return worst;
+  }
+};

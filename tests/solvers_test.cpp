@@ -1,0 +1,242 @@
+// The three solvers on the test problem and on systems made to reach each
+// of their endings.
+#include <cstring>
+
+#include "console/screen.h"
+
+#include "solver_fixture.h"
+
+namespace {
+
+using Solve = void (SolverTest::*)();
+
+struct SolverCase {
+  const char* name;
+  Solve solve;
+  std::vector<float> solvers::NodeArrays::*x;
+};
+const SolverCase kSolvers[] = {{"Gauss-Seidel", &SolverTest::gs, &solvers::NodeArrays::XGS},
+                               {"SOR", &SolverTest::sor, &solvers::NodeArrays::XSOR},
+                               {"Hestenes-Stiefel", &SolverTest::hs, &solvers::NodeArrays::XHSV}};
+
+// Iterations of the run, read off its last progress line.
+int iterations_shown(const std::string& row) { return std::stoi(row.substr(10, 5)); }
+
+TEST_F(SolverTest, HestenesStiefelOnThe3By3Grid) {
+  grid(3, 3);
+  hs();
+  EXPECT_EQ(IFAIL, 0);
+  EXPECT_EQ(ERR0, 2.0f);
+  EXPECT_EQ(ERRN, 0.0f);
+  EXPECT_EQ(a.XHSV[4], 0.5f);
+  EXPECT_EQ(row(10), "iteration=    1  error= 2.00000");
+  EXPECT_EQ(machine.cursor(0).column, 31);
+  EXPECT_EQ(a.WK1[4], 0.0f);
+}
+
+TEST_F(SolverTest, GaussSeidelAndSorOnThe3By3Grid) {
+  grid(3, 3);
+  gs();
+  EXPECT_EQ(IFAIL, 0);
+  EXPECT_EQ(ERR0, 0.5f);
+  EXPECT_EQ(a.XGS[4], 0.5f);
+  EXPECT_EQ(row(10), "iteration=    2  error=  .00000");
+  // SOR's change only halves per sweep here: it reaches its limit of 9.
+  sor();
+  EXPECT_EQ(IFAIL, 3);
+  EXPECT_EQ(ERR0, 0.75f);
+  EXPECT_EQ(ERRN, 0.75f / 256);
+  EXPECT_EQ(a.XSOR[4], 0.5f + 0.25f / 256);
+  EXPECT_EQ(row(10), "convergence was not achieved!");
+  EXPECT_EQ(machine.cursor(0).row, 11);
+}
+
+TEST_F(SolverTest, LargerGridsConvergeAndKeepTheirBoundary) {
+  struct Case {
+    int n;
+    int iterations[3];
+  };
+  for (const Case& c : {Case{10, {0, 0, 0}}, Case{80, {1033, 475, 113}}}) {
+    grid(c.n, c.n);
+    for (int s = 0; s < 3; ++s) {
+      const SolverCase& solver = kSolvers[s];
+      (this->*solver.solve)();
+      const std::vector<float>& x = a.*solver.x;
+      EXPECT_EQ(IFAIL, 0) << solver.name << " " << c.n;
+      EXPECT_LT(ERRN, 5.0E-4f * ERR0) << solver.name;
+      if (c.iterations[s] != 0) {  // CG's last line is of the iteration before its test
+        EXPECT_EQ(iterations_shown(row(10)) + (s == 2), c.iterations[s]) << solver.name;
+      }
+      for (int k = 0; k < NXY; ++k) {
+        const int I = k % NX + 1, J = k / NX + 1;
+        if (I == 1 || I == NX || J == 1 || J == NY) {
+          ASSERT_EQ(x[k], a.B[k]) << solver.name << k;
+        }
+      }
+      EXPECT_LT(true_residual(x), 0.05) << solver.name;
+    }
+  }
+}
+
+TEST_F(SolverTest, AKeyWaitingBreaksEachSolverBeforeItsFirstIteration) {
+  const std::string expected_row[] = {"operator break!", "operator break!", "operator break!"};
+  const std::int16_t code[] = {2, 2, 4};
+  for (int s = 0; s < 3; ++s) {
+    grid(4, 3);
+    machine.set_cursor(0, 10, 0);
+    std::fill(a.XGS.begin(), a.XGS.end(), 7.0f);
+    std::fill(a.XSOR.begin(), a.XSOR.end(), 7.0f);
+    std::fill(a.XHSV.begin(), a.XHSV.end(), 7.0f);
+    ERR0 = 0.125f, ERRN = 0.25f;
+    machine.type_key(' ');
+    (this->*kSolvers[s].solve)();
+    EXPECT_EQ(IFAIL, code[s]) << kSolvers[s].name;
+    EXPECT_EQ(ERR0, 0.125f);
+    EXPECT_EQ(ERRN, 0.25f);
+    EXPECT_FALSE(machine.key_waiting()) << "the key is consumed";
+    const std::vector<float>& x = a.*kSolvers[s].x;
+    for (int k = 0; k < NXY; ++k) ASSERT_EQ(x[k], a.B[k] / a.AP[k]) << kSolvers[s].name;
+    EXPECT_EQ(x[NXY], 7.0f);
+    EXPECT_EQ(row(10), expected_row[s]);
+    EXPECT_EQ(machine.cursor(0).row, s == 2 ? 12 : 11) << "an empty row after the message";
+  }
+}
+
+TEST_F(SolverTest, AKeyDuringARunLeavesTheLastCompletedIteration) {
+  struct Once : pc::Host {
+    int polls = 0, at = 0;
+    void fetch_keys(pc::Machine& m, bool wait) override {
+      if (!wait && ++polls == at) m.type_key(' ');
+    }
+  } host;
+  host.at = 3;
+  pc::Machine m(host);
+  pc::Machine::Use use_m(m);
+  grid(10, 10);
+  m.set_cursor(0, 10, 0);
+  gs();
+  EXPECT_EQ(IFAIL, 2);
+  EXPECT_EQ(host.polls, 3);
+  const float after_two = ERRN;
+  EXPECT_GT(after_two, 0.0f);
+  EXPECT_LT(after_two, ERR0);
+  EXPECT_EQ(m.row_text(10), "operator break!");
+}
+
+TEST_F(SolverTest, AZeroDiagonalIsSingularBeforeAnyIteration) {
+  for (int s = 0; s < 3; ++s) {
+    grid(3, 3);
+    a.AP[6] = 0.0f;  // node 7, a boundary node
+    std::fill(a.XGS.begin(), a.XGS.end(), 7.0f);
+    std::fill(a.XSOR.begin(), a.XSOR.end(), 7.0f);
+    std::fill(a.XHSV.begin(), a.XHSV.end(), 7.0f);
+    machine.set_cursor(0, 10, 0);
+    for (char c : std::string("before")) machine.teletype(static_cast<std::uint8_t>(c), 0);
+    ERR0 = 0.125f, ERRN = 0.25f;
+    (this->*kSolvers[s].solve)();
+    const std::vector<float>& x = a.*kSolvers[s].x;
+    EXPECT_EQ(IFAIL, s == 2 ? 2 : 1) << kSolvers[s].name;
+    EXPECT_EQ(ERR0, 0.125f);
+    EXPECT_EQ(ERRN, 0.25f);
+    EXPECT_EQ(x[5], s == 2 ? 7.0f : a.B[5]) << "nodes before the singular one";
+    EXPECT_EQ(x[6], 7.0f) << "the singular node and those after it";
+    // The Hestenes-Stiefel message continues the row; the others clear it.
+    EXPECT_EQ(row(10), s == 2 ? "beforematrix is singular!" : "matrix is singular!");
+    EXPECT_EQ(machine.cursor(0).row, s == 2 ? 12 : 11);
+  }
+}
+
+TEST_F(SolverTest, TheSmallestAdmissibleDiagonalIsAccepted) {
+  grid(3, 3);
+  for (int k = 0; k < NXY; ++k) a.AP[k] = 1.0E-20f, a.B[k] = 0.0f;
+  std::fill(a.AS.begin(), a.AS.end(), 0.0f);
+  std::fill(a.AN.begin(), a.AN.end(), 0.0f);
+  std::fill(a.AE.begin(), a.AE.end(), 0.0f);
+  std::fill(a.AW.begin(), a.AW.end(), 0.0f);
+  gs();
+  EXPECT_NE(IFAIL, 1);
+}
+
+TEST_F(SolverTest, ASystemSolvedByItsInitialGuessNeverPassesTheStrictTest) {
+  for (int s = 0; s < 3; ++s) {
+    grid(4, 4);
+    // Every node a boundary node: x = B/AP already solves the system.
+    for (float* band : {a.AS.data(), a.AN.data(), a.AE.data(), a.AW.data()})
+      std::fill(band, band + NXY, 0.0f);
+    std::fill(a.AP.begin(), a.AP.begin() + NXY, 2.0f);
+    console::CLRLIN();
+    (this->*kSolvers[s].solve)();
+    EXPECT_EQ(ERR0, 0.0f);
+    EXPECT_EQ(ERRN, 0.0f);
+    if (s < 2) {
+      EXPECT_EQ(IFAIL, 3) << kSolvers[s].name;
+      EXPECT_EQ(row(10), "convergence was not achieved!");
+      EXPECT_EQ(machine.cursor(0).row, 11);
+    } else {  // a zero direction: pAp is 0
+      EXPECT_EQ(IFAIL, 2);
+      EXPECT_EQ(row(10), "matrix is singular!");
+      EXPECT_EQ(machine.cursor(0).row, 12);
+    }
+  }
+}
+
+TEST_F(SolverTest, HestenesStiefelRefusesAGridOfOneRow) {
+  grid(3, 3);
+  std::fill(a.XHSV.begin(), a.XHSV.end(), 7.0f);
+  ERR0 = 0.125f, ERRN = 0.25f;
+  for (auto [nx, nxy] : {std::pair{3, 3}, std::pair{2, 8}, std::pair{4, 8}}) {
+    NX = static_cast<std::int16_t>(nx), NXY = static_cast<std::int16_t>(nxy);
+    machine.set_cursor(0, 10, 0);
+    hs();
+    EXPECT_EQ(IFAIL, 1) << nx << "/" << nxy;
+    EXPECT_EQ(row(10), "input error!");
+    EXPECT_EQ(machine.cursor(0).row, 12);
+  }
+  EXPECT_EQ(ERR0, 0.125f);
+  EXPECT_EQ(ERRN, 0.25f);
+  EXPECT_EQ(a.XHSV[0], 7.0f);
+}
+
+TEST_F(SolverTest, HestenesStiefelReachesItsLimitAfterNxyIterations) {
+  struct Polls : pc::Host {
+    int polls = 0;
+    void fetch_keys(pc::Machine&, bool wait) override { polls += !wait; }
+  } host;
+  pc::Machine m(host);
+  pc::Machine::Use use_m(m);
+  grid(4, 3);
+  // Interior nodes 6 and 7 coupled as [1 1; -1 1]: not symmetric, so the
+  // conjugate gradient does not settle on it.
+  a.AP[5] = a.AP[6] = 1.0f;
+  a.AE[5] = 1.0f;
+  a.AW[6] = -1.0f;
+  a.AS[5] = a.AN[5] = a.AS[6] = a.AN[6] = a.AW[5] = a.AE[6] = 0.0f;
+  a.B[5] = 1.0f;
+  m.set_cursor(0, 10, 0);
+  hs();
+  EXPECT_EQ(IFAIL, 3);
+  EXPECT_EQ(host.polls, NXY);
+  EXPECT_EQ(ERR0, 1.0f);
+  EXPECT_GE(ERRN, 5.0E-4f * ERR0);
+  EXPECT_EQ(m.row_text(10), "convergence was not achieved!");
+  EXPECT_EQ(m.cursor(0).row, 12);
+}
+
+TEST_F(SolverTest, AGridAfterALargerOneGivesTheResultsOfFreshArrays) {
+  grid(80, 80);
+  gs(), sor(), hs();
+  grid(5, 5);
+  gs(), sor(), hs();
+  solvers::NodeArrays used = a;
+  a = solvers::NodeArrays();
+  grid(5, 5);
+  gs(), sor(), hs();
+  for (int k = 0; k < 25; ++k) {
+    EXPECT_EQ(used.XGS[k], a.XGS[k]);
+    EXPECT_EQ(used.XSOR[k], a.XSOR[k]);
+    EXPECT_EQ(used.XHSV[k], a.XHSV[k]);
+  }
+  EXPECT_NE(used.AS[100], a.AS[100]) << "entries beyond NXY keep the larger grid's values";
+}
+
+}  // namespace
