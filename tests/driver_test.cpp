@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "console/screen.h"
 #include "driver/clock.h"
+#include "driver/shomap.h"
 #include "driver/tstrun.h"
 #include "scripted_host.h"
 #include "solvers/band.h"
@@ -155,6 +157,23 @@ TEST_F(Driver, ClockSecondsSinceMidnight) {
   std::int16_t h, m, s, hh;
   driver::GETTOD(h, m, s, hh);
   EXPECT_EQ((std::vector<int>{h, m, s, hh}), (std::vector<int>{23, 0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Driver, TheMapShowsEachLevelAndItsBands) {
+  std::vector<float> x(19);
+  for (int k = 0; k < 19; ++k) x[k] = static_cast<float>(k) / 18;  // t = k/18
+  driver::SHOMAP(x.data(), 19, 1, 19, LINE, LINE);
+  EXPECT_EQ(rows(0, 4), (std::vector<std::string>{"", "MINIMUM=  .00      MAXIMUM=  1.0", "",
+                                                   "0 1 2 3 4 5 6 7 8 9", ""}));
+  console::CLRSCR();
+  const std::vector<float> flat(6, 2.5f);
+  driver::SHOMAP(flat.data(), 3, 2, 6, LINE, LINE);
+  EXPECT_EQ(rows(1, 4), (std::vector<std::string>{"MINIMUM=  2.5      MAXIMUM=  2.5", "", "000",
+                                                   "000"}));
 }
 
 }  // namespace
