@@ -15,7 +15,14 @@ void elementwise(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i
                  Op op) {
   if (N == 0) return;
   if (INCX == 1 && INCY == 1 && INCZ == 1) {
-    for (int i = 0; i < N; ++i) Z[i] = op(X[i], Y[i]);
+    // In place, Z(i) depends on its own element only: say so to the compiler.
+    if (Z == X) {
+      for (int i = 0; i < N; ++i) Z[i] = op(Z[i], Y[i]);
+    } else if (Z == Y) {
+      for (int i = 0; i < N; ++i) Z[i] = op(X[i], Z[i]);
+    } else {
+      for (int i = 0; i < N; ++i) Z[i] = op(X[i], Y[i]);
+    }
     return;
   }
   const std::ptrdiff_t stepx = INCX, stepy = INCY, stepz = INCZ;
@@ -23,23 +30,29 @@ void elementwise(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i
   for (int i = 0; i < N; ++i, x += stepx, y += stepy, z += stepz) Z[z] = op(X[x], Y[y]);
 }
 
-// The first element that `better` prefers to all before it; IDX is its
-// subscript 1 + (position-1)*INCX in 16-bit arithmetic.
-template <typename Better>
-void search(i16& IDX, const float* X, i16 INCX, i16 N, Better better) {
+// The first element whose key `better` prefers to the keys of all before
+// it; IDX is its subscript 1 + (position-1)*INCX in 16-bit arithmetic.
+template <typename Key, typename Better>
+void search(i16& IDX, const float* X, i16 INCX, i16 N, Key key, Better better) {
   if (N == 0) return;
   const std::ptrdiff_t step = INCX;
-  float extreme = X[0];
+  float extreme = key(X[0]);
   int position = 1;
   std::ptrdiff_t x = step;
   for (int k = 2; k <= N; ++k, x += step) {
-    if (better(X[x], extreme)) {
-      extreme = X[x];
+    const float candidate = key(X[x]);
+    if (better(candidate, extreme)) {
+      extreme = candidate;
       position = k;
     }
   }
   IDX = static_cast<i16>(1 + (position - 1) * INCX);
 }
+
+const auto magnitude = [](float x) { return std::fabs(x); };
+const auto value = [](float x) { return x; };
+const auto greater = [](float a, float b) { return a > b; };
+const auto less = [](float a, float b) { return a < b; };
 
 }  // namespace
 
@@ -81,11 +94,14 @@ void VAXPY(float A, const float* X, i16 INCX, const float* Y, i16 INCY, float* Z
 // N = 0 leaves S as it was.
 void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N) {
   if (N == 0) return;
-  const std::ptrdiff_t stepx = INCX, stepy = INCY;
   long double sum = 0.0L;
-  std::ptrdiff_t x = 0, y = 0;
-  for (int i = 0; i < N; ++i, x += stepx, y += stepy)
-    sum += static_cast<long double>(X[x]) * Y[y];
+  if (INCX == 1 && INCY == 1) {
+    for (int i = 0; i < N; ++i) sum += static_cast<long double>(X[i]) * Y[i];
+  } else {
+    const std::ptrdiff_t stepx = INCX, stepy = INCY;
+    std::ptrdiff_t x = 0, y = 0;
+    for (int i = 0; i < N; ++i, x += stepx, y += stepy) sum += static_cast<long double>(X[x]) * Y[y];
+  }
   S = static_cast<float>(sum);
 }
 
@@ -109,22 +125,22 @@ void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
 
 // IDX := the first element of largest magnitude.
 void VIAMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
-  search(IDX, X, INCX, N, [](float x, float best) { return std::fabs(x) > std::fabs(best); });
+  search(IDX, X, INCX, N, magnitude, greater);
 }
 
 // IDX := the first element of smallest magnitude.
 void VIAMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
-  search(IDX, X, INCX, N, [](float x, float best) { return std::fabs(x) < std::fabs(best); });
+  search(IDX, X, INCX, N, magnitude, less);
 }
 
 // IDX := the first largest element.
 void VIMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
-  search(IDX, X, INCX, N, [](float x, float best) { return x > best; });
+  search(IDX, X, INCX, N, value, greater);
 }
 
 // IDX := the first smallest element.
 void VIMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
-  search(IDX, X, INCX, N, [](float x, float best) { return x < best; });
+  search(IDX, X, INCX, N, value, less);
 }
 
 }  // namespace vis
