@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "frontend/terminal.h"
 #include "frontend/transcript.h"
 #include "main/varno.h"
 #include "pc/machine.h"
@@ -65,18 +67,33 @@ void write_output(std::string_view text) {
   }
 }
 
-int run_with_transcript() {
-  frontend::Transcript transcript(read_input_byte, write_output);
-  pc::Machine machine(transcript);
+// Runs the program on a machine joined to `host`; `finish` lets the front end
+// end its part, and may find the output lost.
+template <typename Host>
+int run_on(Host& host) {
+  pc::Machine machine(host);
   pc::Machine::Use use(machine);
-  pc::Stopped end = varno::run_program();
+  pc::Stopped end;
   try {
-    transcript.finish(machine);
+    end = varno::run_program();
+  } catch (const std::exception& fault) {
+    end = {1, std::string("varno: ") + fault.what()};
+  }
+  try {
+    host.finish(machine);
   } catch (const pc::Stopped& lost) {
     end = lost;
   }
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
   return end.status;
+}
+
+int run() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (auto terminal = frontend::Terminal::open()) return run_on(*terminal);
+  }
+  frontend::Transcript transcript(read_input_byte, write_output);
+  return run_on(transcript);
 }
 
 }  // namespace
@@ -90,5 +107,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
-  return run_with_transcript();
+  return run();
 }

@@ -1,0 +1,175 @@
+#define NCURSES_WIDECHAR 1
+#include "frontend/terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontend/cp437.h"
+#include "frontend/transcript.h"
+#include "pc/runtime.h"
+
+namespace frontend {
+namespace {
+
+constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 30);
+constexpr std::uint8_t kCtrlC = 0x03;
+
+volatile std::sig_atomic_t ending_signal = 0;
+
+void note_signal(int signal) { ending_signal = signal; }
+
+// SIGTERM, SIGHUP and SIGINT end the program at its next key look, with the
+// terminal given back; a blocked read returns at once (no SA_RESTART).
+void catch_ending_signals() {
+  struct sigaction action {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+void end_on_signal() {
+  if (ending_signal != 0) throw pc::Stopped{128 + ending_signal, {}};
+}
+
+// The code point of each character code's glyph.
+const std::array<wchar_t, 256>& glyph_characters() {
+  static const std::array<wchar_t, 256> table = [] {
+    std::array<wchar_t, 256> characters{};
+    for (int code = 0; code < 256; ++code) {
+      const std::string_view utf8 = cp437_glyph(static_cast<std::uint8_t>(code));
+      const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+      char32_t c = byte(0);
+      if (utf8.size() == 2) c = (c & 0x1F) << 6 | (byte(1) & 0x3F);
+      if (utf8.size() == 3) c = (c & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+      characters[code] = static_cast<wchar_t>(c);
+    }
+    return characters;
+  }();
+  return table;
+}
+
+WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::open() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return nullptr;
+  std::unique_ptr<Terminal> terminal(new Terminal());
+  terminal->screen_ = screen;
+  terminal->active_ = true;
+  raw();
+  noecho();
+  nonl();
+  set_escdelay(25);
+  WINDOW* input = newwin(1, 1, 0, 0);
+  keypad(input, TRUE);
+  untouchwin(input);
+  terminal->input_ = input;
+  catch_ending_signals();
+  return terminal;
+}
+
+Terminal::~Terminal() {
+  if (active_) endwin();
+  if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
+}
+
+void Terminal::show(const pc::Machine& machine) {
+  const auto page = machine.shown_page();
+  const pc::Cursor cursor = machine.shown_cursor();
+  const int rows = std::min(pc::kRows, LINES), columns = std::min(pc::kColumns, COLS);
+  const int from = std::max(0, cursor.row - rows + 1);  // keep the cursor's row in view
+  if (from != shown_from_row_ || shown_.empty()) {
+    shown_.assign(pc::kRows * pc::kColumns, 0xFFFF);
+    shown_from_row_ = from;
+    erase();
+  }
+  const auto& characters = glyph_characters();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const pc::Cell cell = page[(from + r) * pc::kColumns + c];
+      pc::Cell& shown = shown_[r * pc::kColumns + c];
+      if (shown == cell) continue;
+      shown = cell;
+      const wchar_t text[2] = {characters[cell & 0xFF], L'\0'};
+      cchar_t character;
+      setcchar(&character, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(r, c, &character);
+    }
+  }
+  move(cursor.row - from, std::min<int>(cursor.column, columns - 1));
+  wnoutrefresh(stdscr);
+  doupdate();
+  ++refreshes_;
+  last_refresh_ = std::chrono::steady_clock::now();
+}
+
+void Terminal::touched(pc::Machine& machine) {
+  if (std::chrono::steady_clock::now() - last_refresh_ >= kRefreshInterval) show(machine);
+}
+
+// Puts the BIOS code of one key into the buffer; false for what is no key.
+bool Terminal::take_key(pc::Machine& machine, int status, wint_t key) {
+  std::uint8_t code = 0;
+  if (status == KEY_CODE_YES) {
+    if (key == KEY_RESIZE) {
+      shown_.clear();
+      clearok(curscr, TRUE);
+      show(machine);
+      return false;
+    }
+    if (key == KEY_BACKSPACE) code = 0x08;
+    if (key == KEY_ENTER) code = 0x0D;
+  } else if (key == kCtrlC) {
+    throw pc::Stopped{130, {}};
+  } else if (key == L'\n' || key == L'\r') {
+    code = 0x0D;
+  } else if (key == 0x7F) {
+    code = 0x08;
+  } else if (key < 0x80) {
+    code = static_cast<std::uint8_t>(key);
+  } else {
+    code = cp437_code(static_cast<char32_t>(key));
+  }
+  machine.type_key(code);
+  return true;
+}
+
+void Terminal::fetch_keys(pc::Machine& machine, bool wait) {
+  end_on_signal();
+  WINDOW* input = window(input_);
+  wint_t key = 0;
+  if (!wait) {
+    wtimeout(input, 0);
+    for (int status; (status = wget_wch(input, &key)) != ERR;) take_key(machine, status, key);
+    return;
+  }
+  show(machine);
+  wtimeout(input, 100);
+  for (;;) {
+    end_on_signal();
+    const int status = wget_wch(input, &key);
+    if (status != ERR && take_key(machine, status, key)) return;
+  }
+}
+
+void Terminal::finish(const pc::Machine& machine) {
+  if (!active_) return;
+  endwin();
+  active_ = false;
+  const std::string rows = final_screen(machine);
+  std::fwrite(rows.data(), 1, rows.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace frontend

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The terminal front end in a real terminal: tmux runs varno in an 80 by 25
+# pane, the test types with send-keys and reads the screen with capture-pane.
+set -u
+binary=$(realpath "$1")
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed, so the terminal tests cannot run"
+  exit 0
+fi
+socket=varno-test-$$
+tm() { tmux -L "$socket" "$@"; }
+trap 'tm kill-server 2>/dev/null' EXIT
+# One idle session keeps the server up while the test sessions come and go.
+tm new-session -d -s keep -x 80 -y 25 "sleep 600"
+failed=0 passed=0
+
+screen() { tm capture-pane -t t -p; }
+# Waits up to 10 s for the screen to hold a line matching the pattern.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qE -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+check() {  # name, then a command that must succeed
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    echo "---- screen:"
+    screen
+    echo "----"
+    failed=$((failed + 1))
+  fi
+}
+start() {  # a fresh 80 by 25 pane running varno from a shell
+  tm kill-session -t t 2>/dev/null
+  tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
+  tm send-keys -t t "$binary; echo STATUS=\$?" Enter
+  wait_for '^enter number of grid points NX,NY'
+}
+terminal_restored() {
+  tm send-keys -t t "stty -a | tr ' ' '\n' | grep -xE 'echo|icanon' | sort | tr '\n' ' '; echo" Enter
+  wait_for '^echo icanon ?$'
+}
+row() { screen | sed -n "$1p"; }
+
+# The banner, the help and the prompt, as the transcript shows them.
+start
+expected=$(printf '\n' | "$binary" | head -13)
+check "banner and help" test "$(screen | head -13)" == "$expected"
+check "cursor after the prompt" test "$(tm display -p -t t '#{cursor_x},#{cursor_y}')" == "34,12"
+
+# A refused line, then an accepted grid with a key typed ahead of the map
+# question, then Enter to quit.
+tm send-keys -t t "2,2" Enter
+check "refused line" wait_for '^too few nodes \(minimum is 3,3\)$'
+tm send-keys -t t "3,3" Enter
+check "accepted grid" wait_for '^do you want the solution listed\?\(Y/N\)$'
+check "three reports" test "$(screen | grep -c '^error reduction')" == 3
+tm send-keys -t t "yy"
+check "typed-ahead key answers the map question" wait_for '^do you want a map of the solution\?\(Y/N\)Y$'
+check "map drawn" wait_for '^9 0$'
+tm send-keys -t t Enter
+check "stop line" wait_for '^STATUS=0$'
+check "stop line is the program's last row" \
+  test "$(screen | grep -B1 '^STATUS=0$' | head -1)" == "Stop - Program terminated."
+check "terminal restored after the stop" terminal_restored
+
+# Ctrl-C at the prompt.
+start
+tm send-keys -t t C-c
+check "Ctrl-C ends with 130" wait_for '^STATUS=130$'
+check "terminal restored after Ctrl-C" terminal_restored
+
+# Ctrl-D on an empty line is end of input.
+start
+tm send-keys -t t C-d
+check "Ctrl-D stops" wait_for '^STATUS=0$'
+
+# A smaller terminal shows what fits, with the cursor's row; growing back
+# shows the whole screen again.
+start
+for _ in 1 2 3; do tm send-keys -t t "2,2" Enter; done
+for _ in $(seq 50); do [ "$(screen | grep -c '^too few')" = 3 ] && break; sleep 0.1; done
+tm resize-window -t t -x 60 -y 20
+sleep 0.5
+check "small terminal keeps the cursor row" test "$(row 20)" == "enter number of grid points NX,NY"
+check "small terminal cuts columns" \
+  test "$(row 1)" == " solving Laplace's equation with Dirichlet boundary conditio"
+tm resize-window -t t -x 80 -y 25
+sleep 0.5
+check "grown back" test "$(row 1)" == "VARNO/V1.2: VARNO matrix solvers"
+tm send-keys -t t Enter
+check "quits after resizing" wait_for '^STATUS=0$'
+
+# A key pressed during a long run breaks only the running solver.
+start
+tm send-keys -t t "80,80" Enter " "
+check "the break" wait_for '^do you want the solution listed\?\(Y/N\)$'
+check "one break only" test "$(screen | grep -c '^operator break!$')" == 1
+check "the break is Gauss-Seidel's" \
+  test "$(screen | grep -A1 '^solving using Gauss-Seidel$' | tail -1)" == "operator break!"
+check "the others converge" test "$(screen | grep -c '^error reduction  5.E-04')" == 2
+tm send-keys -t t n n Enter
+check "after the break" wait_for '^STATUS=0$'
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
