@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "frontend/cp437.h"
@@ -18,7 +19,7 @@
 namespace frontend {
 namespace {
 
-constexpr auto kRefreshInterval = std::chrono::microseconds(1'000'000 / 30);
+constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
 constexpr std::uint8_t kCtrlC = 0x03;
 
 volatile std::sig_atomic_t ending_signal = 0;
@@ -56,6 +57,13 @@ const std::array<wchar_t, 256>& glyph_characters() {
 }
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
+
+// A clock cheap enough to read on every console call.
+long coarse_now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec * 1'000'000'000L + now.tv_nsec;
+}
 
 }  // namespace
 
@@ -111,11 +119,11 @@ void Terminal::show(const pc::Machine& machine) {
   wnoutrefresh(stdscr);
   doupdate();
   ++refreshes_;
-  last_refresh_ = std::chrono::steady_clock::now();
+  last_refresh_ = coarse_now();
 }
 
 void Terminal::touched(pc::Machine& machine) {
-  if (std::chrono::steady_clock::now() - last_refresh_ >= kRefreshInterval) show(machine);
+  if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
 // Puts the BIOS code of one key into the buffer; false for what is no key.

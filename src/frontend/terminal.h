@@ -2,7 +2,6 @@
 // ncurses, keys read from the terminal and turned into BIOS character codes.
 #pragma once
 
-#include <chrono>
 #include <cwchar>
 #include <memory>
 #include <vector>
@@ -40,7 +39,7 @@ class Terminal : public pc::Host {
   bool active_ = false;
   std::vector<pc::Cell> shown_;  // what the terminal shows now
   int shown_from_row_ = -1;
-  std::chrono::steady_clock::time_point last_refresh_{};
+  long last_refresh_ = 0;  // nanoseconds of the coarse monotonic clock
   int refreshes_ = 0;
 };
 

@@ -76,6 +76,14 @@ tm send-keys -t t C-c
 check "Ctrl-C ends with 130" wait_for '^STATUS=130$'
 check "terminal restored after Ctrl-C" terminal_restored
 
+# SIGTERM and SIGHUP end the program with the terminal given back.
+for signal in TERM:143 HUP:129; do
+  start
+  kill -s "${signal%:*}" "$(pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno)"
+  check "SIG${signal%:*} ends with ${signal#*:}" wait_for "^STATUS=${signal#*:}$"
+  check "terminal restored after SIG${signal%:*}" terminal_restored
+done
+
 # Ctrl-D on an empty line is end of input.
 start
 tm send-keys -t t C-d
