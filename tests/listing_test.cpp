@@ -28,7 +28,7 @@ Rows from(const Rows& rows, const std::string& first, std::size_t count) {
 }
 
 bool starts_with_node(const std::string& row, int k) {
-  char number[8];
+  char number[16];
   std::snprintf(number, sizeof number, "%4d ", k);
   return row.starts_with(number);
 }
