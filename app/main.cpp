@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/signals.h"
 #include "frontend/terminal.h"
 #include "frontend/transcript.h"
 #include "main/varno.h"
@@ -40,8 +41,8 @@ int read_input_byte() {
   static unsigned char buffer[4096];
   static ssize_t filled = 0, next = 0;
   if (next == filled) {
-    do filled = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    while (filled < 0 && errno == EINTR);
+    while ((filled = ::read(STDIN_FILENO, buffer, sizeof buffer)) < 0 && errno == EINTR)
+      frontend::end_on_signal();
     next = 0;
     if (filled <= 0) {
       filled = 0;
@@ -107,5 +108,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
+  frontend::catch_ending_signals();
   return run();
 }

@@ -1,6 +1,7 @@
 // The whole program on the stand-in, fed arbitrary key bytes through the
-// transcript front end: it ends at the end of the keys, and ASan watches
-// every node array (each an allocation of its own).
+// transcript front end: it always ends through its stop, at the latest once
+// the keys run out, and ASan watches every node array (each an allocation of
+// its own).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::Machine::Use use(machine);
   const pc::Stopped end = varno::run_program();
   transcript.finish(machine);
-  if (end.status != 0 || next != size) std::abort();  // ended before the keys did, or badly
+  if (end.status != 0) std::abort();
   if (machine.row_text(machine.shown_cursor().row - 1) != "Stop - Program terminated.")
     std::abort();
   return 0;

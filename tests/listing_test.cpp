@@ -143,3 +143,18 @@ TEST(Listing, AMapAnsweredNoDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under AddressSanitizer every node array is an allocation of exactly 6400
+// values, so a routine that strays outside entries 1 to 6400 fails here.
+TEST(Listing, SmallAndLargeGridsInTurnStayInsideTheirArrays) {
+  const Rows rows = rows_of(run_session("3,3\nyn80,80\nnn3,3\nyn\n").transcript);
+  std::vector<Rows> listings;
+  for (auto at = rows.begin(); at != rows.end(); ++at)
+    if (*at == "node    G-S      SOR      HSV") listings.emplace_back(at, at + 10);
+  ASSERT_EQ(listings.size(), 2u);
+  EXPECT_EQ(listings[0], listings[1]) << "the 3 by 3 after the 80 by 80 lists the same values";
+}
+
+}  // namespace

@@ -239,4 +239,22 @@ TEST_F(SolverTest, AGridAfterALargerOneGivesTheResultsOfFreshArrays) {
   EXPECT_NE(used.AS[100], a.AS[100]) << "entries beyond NXY keep the larger grid's values";
 }
 
+TEST_F(SolverTest, NothingBeyondNxyIsRead) {
+  grid(5, 5);
+  gs(), sor(), hs();
+  const solvers::NodeArrays fresh = a;
+  // Poison every entry beyond the grid: a routine that read one would carry
+  // the NaN into the solution.
+  for (auto* array : {&a.AS, &a.AN, &a.AP, &a.AE, &a.AW, &a.B, &a.XGS, &a.XSOR, &a.XHSV, &a.WK1,
+                      &a.WK2, &a.WK3, &a.WK4})
+    std::fill(array->begin() + NXY, array->end(), std::nanf(""));
+  grid(5, 5);
+  gs(), sor(), hs();
+  for (int k = 0; k < NXY; ++k) {
+    EXPECT_EQ(fresh.XGS[k], a.XGS[k]);
+    EXPECT_EQ(fresh.XSOR[k], a.XSOR[k]);
+    EXPECT_EQ(fresh.XHSV[k], a.XHSV[k]);
+  }
+}
+
 }  // namespace

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "frontend/cp437.h"
+#include "frontend/signals.h"
 #include "frontend/transcript.h"
 #include "pc/runtime.h"
 
@@ -21,23 +21,6 @@ namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
 constexpr std::uint8_t kCtrlC = 0x03;
-
-volatile std::sig_atomic_t ending_signal = 0;
-
-void note_signal(int signal) { ending_signal = signal; }
-
-// SIGTERM, SIGHUP and SIGINT end the program at its next key look, with the
-// terminal given back; a blocked read returns at once (no SA_RESTART).
-void catch_ending_signals() {
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
-}
-
-void end_on_signal() {
-  if (ending_signal != 0) throw pc::Stopped{128 + ending_signal, {}};
-}
 
 // The code point of each character code's glyph.
 const std::array<wchar_t, 256>& glyph_characters() {
@@ -83,7 +66,6 @@ std::unique_ptr<Terminal> Terminal::open() {
   keypad(input, TRUE);
   untouchwin(input);
   terminal->input_ = input;
-  catch_ending_signals();
   return terminal;
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/transcript.h"
 
 #include "frontend/cp437.h"
+#include "frontend/signals.h"
 
 namespace frontend {
 
@@ -22,6 +23,7 @@ std::string final_screen(const pc::Machine& machine) {
 }
 
 void Transcript::fetch_keys(pc::Machine& machine, bool wait) {
+  end_on_signal();
   if (!wait) return;  // nobody is at a keyboard: a poll never sees a key
   for (;;) {
     const int byte = read_();

@@ -116,5 +116,32 @@ check "the others converge" test "$(screen | grep -c '^error reduction  5.E-04')
 tm send-keys -t t n n Enter
 check "after the break" wait_for '^STATUS=0$'
 
+# A key storm while the solvers run: every solver breaks, the storm answers
+# the questions and the typed line, and the program ends cleanly.
+start
+tm send-keys -t t "80,80" Enter
+for _ in $(seq 20); do tm send-keys -t t "xxxxxxxxxx"; done
+tm send-keys -t t Enter
+check "storm ends the program" wait_for '^STATUS=0$'
+check "terminal restored after the storm" terminal_restored
+
+# SIGTERM in the middle of a run.
+start
+tm send-keys -t t "80,80" Enter
+wait_for '^solving using' >/dev/null
+kill -s TERM "$(pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno)"
+check "SIGTERM during a run ends with 143" wait_for '^STATUS=143$'
+check "terminal restored after SIGTERM during a run" terminal_restored
+
+# A terminal of 10 by 5 shows the corner that holds the cursor's row.
+tm kill-session -t t 2>/dev/null
+tm new-session -d -s t -x 10 -y 5 "env PS1='$ ' bash --norc --noprofile"
+tm send-keys -t t "$binary; echo STATUS=\$?" Enter
+check "tiny terminal shows the prompt row" wait_for '^enter numb$'
+tm send-keys -t t Enter
+check "tiny terminal quits" wait_for '^STATUS=0$'
+tm resize-window -t t -x 80 -y 25
+check "terminal restored after the tiny terminal" terminal_restored
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
