@@ -3,9 +3,7 @@
 # solver's time per iteration beside its baselines, with the ratios.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build-bench -G Ninja -DVARNO_BENCH=ON -DVARNO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench >/dev/null
+bench/build.sh
 json=$(mktemp)
 taskset -c 1 build-bench/bench/solvers_bench --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"

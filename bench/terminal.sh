@@ -3,9 +3,7 @@
 # transcript and terminal durations, their ratio and the refreshes counted.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build-bench -G Ninja -DVARNO_BENCH=ON -DVARNO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench >/dev/null
+bench/build.sh
 out=$(mktemp)
 socket=varno-bench-$$
 tmux -L "$socket" new-session -d -x 80 -y 25 \

@@ -5,8 +5,7 @@
 # median wall-clock seconds from the typed line to the map.
 set -eu
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -G Ninja -DVARNO_BENCH=ON -DVARNO_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target varno >/dev/null
+bench/build.sh
 binary=$(realpath build-bench/varno)
 runs=${RUNS:-5}
 results=$(mktemp)

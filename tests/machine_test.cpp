@@ -63,6 +63,8 @@ TEST(Machine, SegmentsAddressPagesAndTheMonoBuffer) {
   EXPECT_EQ(m.text_memory(0xBF00).size(), 2048u);
   EXPECT_EQ(m.text_memory(0xB000).size(), 2048u);
   EXPECT_TRUE(m.text_memory(0xA000).empty());
+  EXPECT_TRUE(m.text_memory(0xB100).empty());
+  EXPECT_TRUE(m.text_memory(0xC800).empty());
   m.text_memory(0xB900)[0] = 0x0731;
   EXPECT_EQ(m.text_memory(0xB800)[2048], 0x0731);
 }

@@ -117,10 +117,13 @@ void Machine::teletype(std::uint8_t code, std::uint8_t page) {
 }
 
 std::span<Cell> Machine::text_memory(std::uint16_t segment) {
-  if (segment >= kColourSegment)
-    return std::span<Cell>(colour_).subspan(static_cast<std::size_t>(segment - kColourSegment) * 8);
-  if (segment >= kMonoSegment && segment < kMonoSegment + 0x100)
-    return std::span<Cell>(mono_).subspan(static_cast<std::size_t>(segment - kMonoSegment) * 8);
+  // A segment is 16 bytes, 8 cells, from the start of its adapter's buffer.
+  auto from = [](std::vector<Cell>& buffer, std::size_t segments) {
+    const std::size_t cell = segments * 8;
+    return cell < buffer.size() ? std::span<Cell>(buffer).subspan(cell) : std::span<Cell>();
+  };
+  if (segment >= kColourSegment) return from(colour_, segment - kColourSegment);
+  if (segment >= kMonoSegment) return from(mono_, segment - kMonoSegment);
   return {};
 }
 
