@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -40,6 +41,12 @@ const std::array<wchar_t, 256>& glyph_characters() {
 }
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
+
+// Whether the terminal has hung up, so that no key can come any more.
+bool terminal_gone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 // A clock cheap enough to read on every console call.
 long coarse_now() {
@@ -149,7 +156,11 @@ void Terminal::fetch_keys(pc::Machine& machine, bool wait) {
   for (;;) {
     end_on_signal();
     const int status = wget_wch(input, &key);
-    if (status != ERR && take_key(machine, status, key)) return;
+    if (status != ERR) {
+      if (take_key(machine, status, key)) return;
+    } else if (terminal_gone()) {
+      return machine.end_input();
+    }
   }
 }
 
