@@ -109,18 +109,24 @@ void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N) {
 // unit; stride 0 for X fills Y with X(1).
 void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
   if (N == 0) return;
-  auto move = [](const float* from, float* to) {
+  auto bits_of = [](const float* from) {
     std::uint32_t bits;
     std::memcpy(&bits, from, sizeof bits);
-    std::memcpy(to, &bits, sizeof bits);
+    return bits;
   };
+  auto store = [](float* to, std::uint32_t bits) { std::memcpy(to, &bits, sizeof bits); };
   if (INCX == 1 && INCY == 1) {  // one block
-    for (int i = 0; i < N; ++i) move(X + i, Y + i);
+    for (int i = 0; i < N; ++i) store(Y + i, bits_of(X + i));
     return;
   }
   const std::ptrdiff_t stepx = INCX, stepy = INCY;
   std::ptrdiff_t x = 0, y = 0;
-  for (int i = 0; i < N; ++i, x += stepx, y += stepy) move(X + x, Y + y);
+  if (INCX == 0) {  // a fill: X(1) read once is X(1) read N times, even if Y covers it
+    const std::uint32_t bits = bits_of(X);
+    for (int i = 0; i < N; ++i, y += stepy) store(Y + y, bits);
+    return;
+  }
+  for (int i = 0; i < N; ++i, x += stepx, y += stepy) store(Y + y, bits_of(X + x));
 }
 
 // IDX := the first element of largest magnitude.
