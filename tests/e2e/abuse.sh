@@ -29,8 +29,8 @@ for signal in TERM:143 HUP:129; do
   "$binary" <"$scratch/keys" >"$scratch/out" &
   program=$!
   exec 3>"$scratch/keys"
-  printf '80,80\n' >&3
-  sleep 0.3
+  for _ in $(seq 20); do printf '80,80\nnn' >&3; done  # seconds of solver runs
+  sleep 0.5
   kill -s "$name" "$program"
   wait "$program"
   status=$?

@@ -47,6 +47,14 @@ terminal_restored() {
   wait_for '^echo icanon ?$'
 }
 row() { screen | sed -n "$1p"; }
+# Waits up to 10 s for row N of the screen to read TEXT.
+wait_row() {
+  for _ in $(seq 100); do
+    [ "$(row "$1")" == "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # The banner, the help and the prompt, as the transcript shows them.
 start
@@ -95,13 +103,11 @@ start
 for _ in 1 2 3; do tm send-keys -t t "2,2" Enter; done
 for _ in $(seq 50); do [ "$(screen | grep -c '^too few')" = 3 ] && break; sleep 0.1; done
 tm resize-window -t t -x 60 -y 20
-sleep 0.5
-check "small terminal keeps the cursor row" test "$(row 20)" == "enter number of grid points NX,NY"
+check "small terminal keeps the cursor row" wait_row 20 "enter number of grid points NX,NY"
 check "small terminal cuts columns" \
-  test "$(row 1)" == " solving Laplace's equation with Dirichlet boundary conditio"
+  wait_row 1 " solving Laplace's equation with Dirichlet boundary conditio"
 tm resize-window -t t -x 80 -y 25
-sleep 0.5
-check "grown back" test "$(row 1)" == "VARNO/V1.2: VARNO matrix solvers"
+check "grown back" wait_row 1 "VARNO/V1.2: VARNO matrix solvers"
 tm send-keys -t t Enter
 check "quits after resizing" wait_for '^STATUS=0$'
 
