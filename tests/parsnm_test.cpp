@@ -111,7 +111,7 @@ TEST(Parsnm, OnlyTheGivenLengthIsScanned) {
 
 TEST(Parsnm, ValuesBeyondSinglePrecisionBecomeInfinite) {
   EXPECT_EQ(parse("9E38", 1).values[0], INFINITY);
-  EXPECT_EQ(parse("-" + std::string(40, '9'), 1).values[0], -INFINITY);
+  EXPECT_EQ(parse(std::string("-").append(40, '9'), 1).values[0], -INFINITY);
   EXPECT_EQ(parse("1E-38", 1).values[0], 1e-38f);
 }
 
