@@ -76,7 +76,24 @@ tm send-keys -t t Enter
 check "stop line" wait_for '^STATUS=0$'
 check "stop line is the program's last row" \
   test "$(screen | grep -B1 '^STATUS=0$' | head -1)" == "Stop - Program terminated."
+same_as_transcript() {
+  local shown expected
+  shown=$(screen | sed '/^STATUS=0$/,$d')
+  expected=$(printf '2,2\n3,3\nyy\n' | "$binary" | tail -n "$(printf '%s\n' "$shown" | wc -l)")
+  [ "$shown" == "$expected" ]
+}
+check "the final screen is the transcript's" same_as_transcript
 check "terminal restored after the stop" terminal_restored
+
+# A line longer than 82 characters counts its first 82 only; a non-ASCII
+# key shows its code page 437 glyph; Backspace edits the line.
+start
+tm send-keys -t t "$(printf '%81s' '')5,5"
+tm send-keys -t t Enter
+check "long line cut at 82" wait_for '^too few nodes \(minimum is 3,3\)$'
+tm send-keys -t t "é3x" BSpace ",3" Enter
+check "non-ASCII key refused as a number" wait_for '^enter number of grid points NX,NY é3,3$'
+check "the line after it stops the program" wait_for '^STATUS=0$'
 
 # Ctrl-C at the prompt.
 start
