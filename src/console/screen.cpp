@@ -11,7 +11,16 @@ constexpr int kLastColumn = 79, kBottomRow = 24, kColumns = 80;
 constexpr pc::Cell kAttribute = 0x0700;
 constexpr pc::Cell kBlank = 0x0720;
 
-ConsoleState state;
+// What VIDMOD finds, refreshed at the start of every public call.
+struct ConsoleState {
+  std::uint8_t usable_mode = 0;  // 0: the screen cannot be written
+  std::uint8_t active_page = 0;
+  std::uint16_t buffer_segment = 0;
+  std::uint16_t status_port = 0;
+  std::uint16_t mode_control_port = 0;
+  std::uint8_t display_on = 0, display_off = 0;
+  std::uint8_t row = 0, column = 0;  // the working copy of the BIOS cursor
+} state;
 
 pc::Machine& machine() { return pc::Machine::current(); }
 
@@ -31,7 +40,7 @@ void place_cursor() { machine().set_cursor(state.active_page, state.row, state.c
 
 void scroll_screen() { machine().scroll_up(1, 0x07, 0, 0, kBottomRow, kLastColumn); }
 
-std::span<pc::Cell> page() { return machine().text_memory(state.buffer_segment); }
+std::span<pc::Cell> page_buffer() { return machine().text_memory(state.buffer_segment); }
 
 // End the current line: the cursor to column 0 of the next row, scrolling
 // on the bottom row. Called inside an open write bracket, which it closes.
@@ -49,10 +58,8 @@ void new_line() {
   }
 }
 
-}  // namespace
-
-const ConsoleState& console_state() { return state; }
-
+// Finds whether the screen is in a text mode that can be written, where its
+// buffer lies, and the cursor of its active page.
 void VIDMOD() {
   const auto [mode, page] = machine().video_mode();
   if (mode != 2 && mode != 3 && mode != 7) {
@@ -83,11 +90,13 @@ void VIDMOD() {
   state.column = cursor.column;
 }
 
+}  // namespace
+
 void CLRSCR() {
   VIDMOD();
   if (state.usable_mode == 0) return;
   open_bracket();
-  auto cells = page();
+  auto cells = page_buffer();
   for (int i = 0; i < 2000; ++i) cells[i] = kBlank;
   close_bracket();
   state.row = 0;
@@ -99,7 +108,7 @@ void CLRLIN() {
   VIDMOD();
   if (state.usable_mode == 0) return;
   open_bracket();
-  auto cells = page();
+  auto cells = page_buffer();
   for (int c = 0; c < kColumns; ++c) cells[state.row * kColumns + c] = kBlank;
   close_bracket();
   state.column = 0;
@@ -127,7 +136,7 @@ void PUTTXT(const char* text) {
     scroll_screen();
     state.column = 0;
   }
-  auto cells = page();
+  auto cells = page_buffer();
   int at = state.row * kColumns + state.column;  // the write position
   open_bracket();
   for (;;) {

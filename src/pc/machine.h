@@ -112,7 +112,6 @@ class Machine {
   // --- for front ends and tests ---
   void type_key(std::uint8_t code) { keys_.push_back(code); }
   void end_input() { end_of_input_ = true; }
-  bool at_end_of_input() const { return end_of_input_ && keys_.empty(); }
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
