@@ -68,8 +68,8 @@ void write_output(std::string_view text) {
   }
 }
 
-// Runs the program on a machine joined to `host`; `finish` lets the front end
-// end its part, and may find the output lost.
+// Runs the program on a machine joined to `host`, then lets the front end
+// finish its part, which may find the output lost.
 template <typename Host>
 int run_on(Host& host) {
   pc::Machine machine(host);
