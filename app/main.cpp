@@ -1,21 +1,14 @@
-// The varno executable: picks a front end, runs the program on the stand-in
-// PC and ends with the program's status.
-#include <unistd.h>
-
-#include <cerrno>
+// The varno executable: reads its arguments, opens the front end, runs the
+// program on the stand-in PC and ends with the program's status.
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <exception>
-#include <string>
+#include <memory>
 #include <string_view>
 
+#include "frontend/front_end.h"
 #include "frontend/signals.h"
-#include "frontend/terminal.h"
-#include "frontend/transcript.h"
 #include "main/varno.h"
 #include "pc/machine.h"
-#include "pc/runtime.h"
 
 namespace {
 
@@ -36,67 +29,6 @@ constexpr const char* kUsage =
     "Exit status: 0 when the program stops normally, 1 when its output cannot be\n"
     "written, 2 for a wrong argument, 129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM.\n";
 
-// Standard input, read in blocks and handed out a byte at a time.
-int read_input_byte() {
-  static unsigned char buffer[4096];
-  static ssize_t filled = 0, next = 0;
-  if (next == filled) {
-    while ((filled = ::read(STDIN_FILENO, buffer, sizeof buffer)) < 0 && errno == EINTR)
-      frontend::end_on_signal();
-    next = 0;
-    if (filled <= 0) {
-      filled = 0;
-      return -1;
-    }
-  }
-  return buffer[next++];
-}
-
-bool output_lost = false;
-
-void write_output(std::string_view text) {
-  if (output_lost) return;
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      output_lost = true;
-      throw pc::Stopped{1, std::string("varno: cannot write the transcript: ") +
-                               std::strerror(errno)};
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-// Runs the program on a machine joined to `host`, then lets the front end
-// finish its part, which may find the output lost.
-template <typename Host>
-int run_on(Host& host) {
-  pc::Machine machine(host);
-  pc::Machine::Use use(machine);
-  pc::Stopped end;
-  try {
-    end = varno::run_program();
-  } catch (const std::exception& fault) {
-    end = {1, std::string("varno: ") + fault.what()};
-  }
-  try {
-    host.finish(machine);
-  } catch (const pc::Stopped& lost) {
-    end = lost;
-  }
-  if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
-  return end.status;
-}
-
-int run() {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    if (auto terminal = frontend::Terminal::open()) return run_on(*terminal);
-  }
-  frontend::Transcript transcript(read_input_byte, write_output);
-  return run_on(transcript);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,5 +41,9 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
   frontend::catch_ending_signals();
-  return run();
+  const std::unique_ptr<pc::Host> host = frontend::open_front_end();
+  pc::Machine machine(*host);
+  const pc::Stopped end = varno::run_program(machine);
+  if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
+  return end.status;
 }

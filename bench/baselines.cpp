@@ -1,3 +1,4 @@
+// The baselines: the three methods in plain loops.
 #include "baselines.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@ namespace {
 
 // One node of a sweep in the arithmetic T; terms S, N, E, W as flagged.
 template <typename T>
-inline void relax(const System& s, float* x, int k, bool S, bool N, bool E, bool W, float omega,
+inline void relax(const BandView& s, float* x, int k, bool S, bool N, bool E, bool W, float omega,
                   bool sor, float& err) {
   const float old = x[k];
   T v = s.B[k];
@@ -22,7 +23,7 @@ inline void relax(const System& s, float* x, int k, bool S, bool N, bool E, bool
 }
 
 template <typename T>
-int sweeps(const System& s, float* x, float omega) {
+int sweeps(const BandView& s, float* x, float omega) {
   const int NX = s.NX, NY = s.NY, NXY = s.NXY;
   const bool sor = omega != 1.0f;
   for (int k = 0; k < NXY; ++k) x[k] = s.B[k] / s.AP[k];
@@ -43,7 +44,7 @@ int sweeps(const System& s, float* x, float omega) {
 }
 
 // w := w + A*p, band by band per node, each product and sum stored in single.
-void add_band_product(const System& s, const float* p, float* ap) {
+void add_band_product(const BandView& s, const float* p, float* ap) {
   for (int k = 0; k < s.NXY; ++k) {
     float w = ap[k];
     if (k >= s.NX) w = w + s.AS[k] * p[k - s.NX];
@@ -57,7 +58,7 @@ void add_band_product(const System& s, const float* p, float* ap) {
 
 // T: the type of the dot products' and of the update's intermediate sums.
 template <typename T>
-int conjugate_gradient(const System& s, float* x, float* r, float* p, float* ap) {
+int conjugate_gradient(const BandView& s, float* x, float* r, float* p, float* ap) {
   const int n = s.NXY;
   float alpha = 0.0f, pap = 0.0f, err0 = 0.0f;
   for (int k = 0; k < n; ++k) x[k] = s.B[k] / s.AP[k], p[k] = 0.0f;
@@ -96,14 +97,14 @@ int conjugate_gradient(const System& s, float* x, float* r, float* p, float* ap)
 
 }  // namespace
 
-int gauss_seidel_same_arithmetic(const System& s, float* x, float omega) {
+int gauss_seidel_same_arithmetic(const BandView& s, float* x, float omega) {
   return sweeps<long double>(s, x, omega);
 }
-int gauss_seidel_single(const System& s, float* x, float omega) { return sweeps<float>(s, x, omega); }
-int conjugate_gradient_same_arithmetic(const System& s, float* x, float* r, float* p, float* ap) {
+int gauss_seidel_single(const BandView& s, float* x, float omega) { return sweeps<float>(s, x, omega); }
+int conjugate_gradient_same_arithmetic(const BandView& s, float* x, float* r, float* p, float* ap) {
   return conjugate_gradient<long double>(s, x, r, p, ap);
 }
-int conjugate_gradient_single(const System& s, float* x, float* r, float* p, float* ap) {
+int conjugate_gradient_single(const BandView& s, float* x, float* r, float* p, float* ap) {
   return conjugate_gradient<float>(s, x, r, p, ap);
 }
 

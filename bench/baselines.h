@@ -8,14 +8,11 @@
 
 namespace bench {
 
-struct System {
-  const float *AS, *AN, *AP, *AE, *AW, *B;
-  int NX, NY, NXY;
-};
+using solvers::BandView;
 
-int gauss_seidel_same_arithmetic(const System& s, float* x, float omega);
-int gauss_seidel_single(const System& s, float* x, float omega);
-int conjugate_gradient_same_arithmetic(const System& s, float* x, float* r, float* p, float* ap);
-int conjugate_gradient_single(const System& s, float* x, float* r, float* p, float* ap);
+int gauss_seidel_same_arithmetic(const BandView& s, float* x, float omega);
+int gauss_seidel_single(const BandView& s, float* x, float omega);
+int conjugate_gradient_same_arithmetic(const BandView& s, float* x, float* r, float* p, float* ap);
+int conjugate_gradient_single(const BandView& s, float* x, float* r, float* p, float* ap);
 
 }  // namespace bench

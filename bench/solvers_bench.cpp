@@ -5,31 +5,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <functional>
 
 #include "baselines.h"
 #include "console/keys.h"
-#include "driver/tstrun.h"
 #include "pc/machine.h"
+#include "problem.h"
+#include "scripted_host.h"
 #include "solvers/solvers.h"
 
 namespace {
 
-struct Problem {
+// The 80 by 80 problem on a machine of its own.
+struct Grid80 : Problem {
   pc::Machine machine;
   pc::Machine::Use use{machine};
-  solvers::NodeArrays a;
-  console::Line LINE{};
-  std::int16_t NX = 80, NY = 80, NXY = 6400;
-  float ERR0 = 0, ERRN = 0;
-  std::int16_t IFAIL = 0;
-  Problem() {
-    driver::build_problem(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(),
-                          a.B.data(), NX, NY, NXY, LINE);
-  }
-  bench::System system() const {
-    return {a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(), NX, NY, NXY};
-  }
+  Grid80() { grid(80, 80); }
 };
 
 void report(benchmark::State& state, int iterations) {
@@ -39,56 +29,37 @@ void report(benchmark::State& state, int iterations) {
 }
 
 // The solver iterations of a run: its KEYHIT polls.
-struct PollCounter : pc::Host {
-  int polls = 0;
-  void fetch_keys(pc::Machine&, bool wait) override { polls += !wait; }
-};
-
-int iterations_of(const std::function<void(Problem&)>& solve) {
-  PollCounter counter;
-  Problem p;
+int iterations_of(void (Problem::*solve)()) {
+  ScriptedHost counter;
+  Grid80 p;
   pc::Machine counted(counter);
   pc::Machine::Use use(counted);
-  solve(p);
+  (p.*solve)();
   return counter.polls;
 }
 
-void run_solver(benchmark::State& state, void (*solve)(Problem&)) {
+void run_solver(benchmark::State& state, void (Problem::*solve)()) {
   const int iterations = iterations_of(solve);
-  Problem p;
-  for (auto _ : state) solve(p);
+  Grid80 p;
+  for (auto _ : state) (p.*solve)();
   report(state, iterations);
 }
 
-void gs(Problem& p) {
-  solvers::SOLVGS(p.a.AS.data(), p.a.AN.data(), p.a.AP.data(), p.a.AE.data(), p.a.AW.data(),
-                  p.a.B.data(), p.a.XGS.data(), p.NX, p.NY, p.NXY, p.ERR0, p.ERRN, p.LINE, p.IFAIL);
-}
-void sor(Problem& p) {
-  solvers::SOLVSR(p.a.AS.data(), p.a.AN.data(), p.a.AP.data(), p.a.AE.data(), p.a.AW.data(),
-                  p.a.B.data(), p.a.XSOR.data(), p.NX, p.NY, p.NXY, p.ERR0, p.ERRN, p.LINE, p.IFAIL);
-}
-void hs(Problem& p) {
-  solvers::SOLVHS(p.a.AS.data(), p.a.AN.data(), p.a.AP.data(), p.a.AE.data(), p.a.AW.data(),
-                  p.a.B.data(), p.a.XHSV.data(), p.a.WK1.data(), p.a.WK2.data(), p.a.WK3.data(),
-                  p.a.WK4.data(), p.NX, p.NXY, p.ERR0, p.ERRN, p.LINE, p.IFAIL);
-}
-
-void BM_SOLVGS(benchmark::State& state) { run_solver(state, gs); }
-void BM_SOLVSR(benchmark::State& state) { run_solver(state, sor); }
-void BM_SOLVHS(benchmark::State& state) { run_solver(state, hs); }
+void BM_SOLVGS(benchmark::State& state) { run_solver(state, &Problem::gs); }
+void BM_SOLVSR(benchmark::State& state) { run_solver(state, &Problem::sor); }
+void BM_SOLVHS(benchmark::State& state) { run_solver(state, &Problem::hs); }
 
 // A baseline, with a check that (a) ends on the solver's own solution.
 template <typename Run>
-void run_baseline(benchmark::State& state, Run run, void (*solver)(Problem&),
+void run_baseline(benchmark::State& state, Run run, void (Problem::*solver)(),
                   std::vector<float> solvers::NodeArrays::*solution, bool same_arithmetic) {
-  Problem p;
+  Grid80 p;
   std::vector<float> x(6400), r(6400), d(6400), ad(6400);
   int iterations = 0;
-  for (auto _ : state) iterations = run(p.system(), x.data(), r.data(), d.data(), ad.data());
+  for (auto _ : state) iterations = run(p.band(), x.data(), r.data(), d.data(), ad.data());
   report(state, iterations);
   if (same_arithmetic) {
-    solver(p);
+    (p.*solver)();
     state.counters["same_solution"] =
         std::memcmp(x.data(), (p.a.*solution).data(), sizeof(float) * 6400) == 0;
   }
@@ -96,30 +67,30 @@ void run_baseline(benchmark::State& state, Run run, void (*solver)(Problem&),
 
 void BM_GS_a(benchmark::State& state) {
   run_baseline(state, [](auto s, float* x, auto...) { return bench::gauss_seidel_same_arithmetic(s, x, 1.0f); },
-               gs, &solvers::NodeArrays::XGS, true);
+               &Problem::gs, &solvers::NodeArrays::XGS, true);
 }
 void BM_GS_b(benchmark::State& state) {
   run_baseline(state, [](auto s, float* x, auto...) { return bench::gauss_seidel_single(s, x, 1.0f); },
-               gs, &solvers::NodeArrays::XGS, false);
+               &Problem::gs, &solvers::NodeArrays::XGS, false);
 }
 void BM_SOR_a(benchmark::State& state) {
   run_baseline(state, [](auto s, float* x, auto...) { return bench::gauss_seidel_same_arithmetic(s, x, 1.5f); },
-               sor, &solvers::NodeArrays::XSOR, true);
+               &Problem::sor, &solvers::NodeArrays::XSOR, true);
 }
 void BM_SOR_b(benchmark::State& state) {
   run_baseline(state, [](auto s, float* x, auto...) { return bench::gauss_seidel_single(s, x, 1.5f); },
-               sor, &solvers::NodeArrays::XSOR, false);
+               &Problem::sor, &solvers::NodeArrays::XSOR, false);
 }
 void BM_HS_a(benchmark::State& state) {
-  run_baseline(state, bench::conjugate_gradient_same_arithmetic, hs, &solvers::NodeArrays::XHSV, true);
+  run_baseline(state, bench::conjugate_gradient_same_arithmetic, &Problem::hs, &solvers::NodeArrays::XHSV, true);
 }
 void BM_HS_b(benchmark::State& state) {
-  run_baseline(state, bench::conjugate_gradient_single, hs, &solvers::NodeArrays::XHSV, false);
+  run_baseline(state, bench::conjugate_gradient_single, &Problem::hs, &solvers::NodeArrays::XHSV, false);
 }
 
 // What one solver iteration spends on the screen and the keyboard.
 void BM_progress_and_poll(benchmark::State& state) {
-  Problem p;
+  Grid80 p;
   std::int16_t n = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(console::KEYHIT(0));

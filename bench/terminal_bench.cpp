@@ -26,7 +26,8 @@ void rewrite_progress_row(pc::Machine& machine) {
 }
 
 void BM_progress_rows_transcript(benchmark::State& state) {
-  frontend::Transcript transcript([] { return -1; }, [](std::string_view) {});
+  frontend::Transcript transcript([] { return frontend::Transcript::kEndOfInput; },
+                                  [](std::string_view) {});
   pc::Machine machine(transcript);
   for (auto _ : state) rewrite_progress_row(machine);
 }

@@ -13,13 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::size_t next = 0;
   std::size_t written = 0;
-  frontend::Transcript transcript([&]() -> int { return next < size ? data[next++] : -1; },
-                                  [&](std::string_view text) { written += text.size(); });
+  frontend::Transcript transcript(
+      [&]() -> int { return next < size ? data[next++] : frontend::Transcript::kEndOfInput; },
+      [&](std::string_view text) { written += text.size(); });
   pc::Machine machine(transcript);
   machine.set_clock({12, 0, 0, 0});
-  pc::Machine::Use use(machine);
-  const pc::Stopped end = varno::run_program();
-  transcript.finish(machine);
+  const pc::Stopped end = varno::run_program(machine);
   if (end.status != 0) std::abort();
   if (machine.row_text(machine.shown_cursor().row - 1) != "Stop - Program terminated.")
     std::abort();

@@ -8,18 +8,18 @@
 #include "driver/clock.h"
 #include "driver/shomap.h"
 #include "driver/tstrun.h"
+#include "problem.h"
+#include "runs_3x3.h"
 #include "scripted_host.h"
 #include "solvers/band.h"
 
 namespace {
 
-class Driver : public ::testing::Test {
+class Driver : public ::testing::Test, public Problem {
  protected:
   ScriptedHost host;
   pc::Machine machine{host};
   pc::Machine::Use use{machine};
-  solvers::NodeArrays a;
-  console::Line LINE{};
 
   void SetUp() override {
     driver::reset_tstrun();
@@ -32,11 +32,6 @@ class Driver : public ::testing::Test {
                    a.WK3.data(), a.WK4.data(), static_cast<std::int16_t>(nx),
                    static_cast<std::int16_t>(ny), static_cast<std::int16_t>(nx * ny), LINE);
   }
-  void build(int nx, int ny) {
-    driver::build_problem(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(),
-                          a.B.data(), static_cast<std::int16_t>(nx),
-                          static_cast<std::int16_t>(ny), static_cast<std::int16_t>(nx * ny), LINE);
-  }
   std::vector<std::string> rows(int from, int to) const {
     std::vector<std::string> text;
     for (int r = from; r <= to; ++r) text.push_back(machine.row_text(r));
@@ -48,7 +43,7 @@ class Driver : public ::testing::Test {
 };
 
 TEST_F(Driver, The3By3Problem) {
-  build(3, 3);
+  grid(3, 3);
   EXPECT_EQ(machine.row_text(0), "number of grid points= 3* 3=   9");
   EXPECT_EQ(first(a.B, 9), (std::vector<float>{1, 1, 0, 1, 0, 0, 1, 0, 0}));
   EXPECT_EQ(first(a.AP, 9), (std::vector<float>{1, 1, 1, 1, 4, 1, 1, 1, 1}));
@@ -57,7 +52,7 @@ TEST_F(Driver, The3By3Problem) {
 }
 
 TEST_F(Driver, The4By3ProblemGivesCornersTheirColumnsValue) {
-  build(4, 3);
+  grid(4, 3);
   EXPECT_EQ(first(a.B, 12), (std::vector<float>{1, 1, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(first(a.AP, 12), (std::vector<float>{1, 1, 1, 1, 1, 4, 4, 1, 1, 1, 1, 1}));
   EXPECT_EQ(first(a.AE, 12), (std::vector<float>{0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0}));
@@ -65,27 +60,18 @@ TEST_F(Driver, The4By3ProblemGivesCornersTheirColumnsValue) {
 
 TEST_F(Driver, TheBiggestGridFillsItsFieldsAndLeavesNothingBeyond) {
   a.B[6399] = 5.0f;
-  build(80, 80);
+  grid(80, 80);
   EXPECT_EQ(machine.row_text(0), "number of grid points=80*80=6400");
   EXPECT_EQ(a.B[6399], 0.0f);
   a.B.assign(solvers::kNodes, 9.0f);
-  build(5, 5);
+  grid(5, 5);
   EXPECT_EQ(a.B[24], 0.0f);
   EXPECT_EQ(a.B[25], 9.0f) << "entries beyond NXY are left as they are";
 }
 
 TEST_F(Driver, HeadingsAndReportLinesOfA3By3Grid) {
   run(3, 3);
-  EXPECT_EQ(rows(0, 7), (std::vector<std::string>{
-                            "number of grid points= 3* 3=   9",
-                            "solving using Gauss-Seidel",
-                            "error reduction  0.E+00  CPU=    .000 sec",
-                            "solving using SOR",
-                            "convergence was not achieved!",
-                            "error reduction  4.E-03  CPU=    .000 sec",
-                            "solving using vectorized Hestenes-Stiefel",
-                            "error reduction  0.E+00  CPU=    .000 sec",
-                        }));
+  EXPECT_EQ(rows(0, 7), kRunsOf3By3);
 }
 
 TEST_F(Driver, AKeyBeforeTheGridBreaksOnlyGaussSeidel) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "runs_3x3.h"
 #include "session.h"
 
 namespace {
@@ -40,16 +41,9 @@ int count_rows_starting(const Rows& rows, const std::string& prefix) {
 
 TEST(Listing, TheWhole3By3Session) {
   const Rows rows = rows_of(run_session("3,3\nyy\n").transcript);
-  const Rows expected = {
-      "enter number of grid points NX,NY 3,3",
-      "number of grid points= 3* 3=   9",
-      "solving using Gauss-Seidel",
-      "error reduction  0.E+00  CPU=    .000 sec",
-      "solving using SOR",
-      "convergence was not achieved!",
-      "error reduction  4.E-03  CPU=    .000 sec",
-      "solving using vectorized Hestenes-Stiefel",
-      "error reduction  0.E+00  CPU=    .000 sec",
+  Rows expected = {"enter number of grid points NX,NY 3,3"};
+  expected.insert(expected.end(), kRunsOf3By3.begin(), kRunsOf3By3.end());
+  expected.insert(expected.end(), {
       "",
       "do you want the solution listed?(Y/N)Y",
       "",
@@ -74,7 +68,7 @@ TEST(Listing, TheWhole3By3Session) {
       "",
       "enter number of grid points NX,NY",
       "Stop - Program terminated.",
-  };
+  });
   EXPECT_EQ(from(rows, expected[0], 100), expected);
 }
 

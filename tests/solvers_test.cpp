@@ -1,23 +1,51 @@
 // The three solvers on the test problem and on systems made to reach each
 // of their endings.
-#include <cstring>
+#include <gtest/gtest.h>
+
+#include <string>
 
 #include "console/screen.h"
-
-#include "solver_fixture.h"
+#include "pc/machine.h"
+#include "problem.h"
+#include "scripted_host.h"
 
 namespace {
 
-using Solve = void (SolverTest::*)();
+class SolverTest : public ::testing::Test, public Problem {
+ public:
+  pc::Machine machine;
+  pc::Machine::Use use{machine};
 
+  void grid(int nx, int ny) {
+    Problem::grid(nx, ny);
+    machine.set_cursor(0, 10, 0);
+  }
+  std::string row(int r) const { return machine.row_text(r); }
+};
+
+// What each solver does at each of its endings, in the driver's order.
 struct SolverCase {
   const char* name;
-  Solve solve;
+  void (Problem::*solve)();
   std::vector<float> solvers::NodeArrays::*x;
+  std::int16_t singular, broken;  // its IFAIL codes
+  int row_after_message;          // Hestenes-Stiefel leaves an empty row after its messages
+  bool singular_clears_row;       // Hestenes-Stiefel writes its message after what the row held
+  int iterations_80;              // on the 80 by 80 grid
+  int rows_not_shown;             // Hestenes-Stiefel shows no row for the iteration that stops it
+  // When the initial guess solves the system: Gauss-Seidel and SOR run to
+  // their limit, the conjugate gradient meets a zero direction (pAp is 0).
+  std::int16_t solved_at_start;
+  const char* solved_at_start_message;
 };
-const SolverCase kSolvers[] = {{"Gauss-Seidel", &SolverTest::gs, &solvers::NodeArrays::XGS},
-                               {"SOR", &SolverTest::sor, &solvers::NodeArrays::XSOR},
-                               {"Hestenes-Stiefel", &SolverTest::hs, &solvers::NodeArrays::XHSV}};
+const SolverCase kSolvers[] = {
+    {"Gauss-Seidel", &Problem::gs, &solvers::NodeArrays::XGS, 1, 2, 11, true, 1033, 0, 3,
+     "convergence was not achieved!"},
+    {"SOR", &Problem::sor, &solvers::NodeArrays::XSOR, 1, 2, 11, true, 475, 0, 3,
+     "convergence was not achieved!"},
+    {"Hestenes-Stiefel", &Problem::hs, &solvers::NodeArrays::XHSV, 2, 4, 12, false, 113, 1, 2,
+     "matrix is singular!"},
+};
 
 // Iterations of the run, read off its last progress line.
 int iterations_shown(const std::string& row) { return std::stoi(row.substr(10, 5)); }
@@ -52,20 +80,16 @@ TEST_F(SolverTest, GaussSeidelAndSorOnThe3By3Grid) {
 }
 
 TEST_F(SolverTest, LargerGridsConvergeAndKeepTheirBoundary) {
-  struct Case {
-    int n;
-    int iterations[3];
-  };
-  for (const Case& c : {Case{10, {0, 0, 0}}, Case{80, {1033, 475, 113}}}) {
-    grid(c.n, c.n);
-    for (int s = 0; s < 3; ++s) {
-      const SolverCase& solver = kSolvers[s];
+  for (const int n : {10, 80}) {
+    grid(n, n);
+    for (const SolverCase& solver : kSolvers) {
       (this->*solver.solve)();
       const std::vector<float>& x = a.*solver.x;
-      EXPECT_EQ(IFAIL, 0) << solver.name << " " << c.n;
+      EXPECT_EQ(IFAIL, 0) << solver.name << " " << n;
       EXPECT_LT(ERRN, 5.0E-4f * ERR0) << solver.name;
-      if (c.iterations[s] != 0) {  // CG's last line is of the iteration before its test
-        EXPECT_EQ(iterations_shown(row(10)) + (s == 2), c.iterations[s]) << solver.name;
+      if (n == 80) {
+        EXPECT_EQ(iterations_shown(row(10)) + solver.rows_not_shown, solver.iterations_80)
+            << solver.name;
       }
       for (int k = 0; k < NXY; ++k) {
         const int I = k % NX + 1, J = k / NX + 1;
@@ -79,37 +103,29 @@ TEST_F(SolverTest, LargerGridsConvergeAndKeepTheirBoundary) {
 }
 
 TEST_F(SolverTest, AKeyWaitingBreaksEachSolverBeforeItsFirstIteration) {
-  const std::string expected_row[] = {"operator break!", "operator break!", "operator break!"};
-  const std::int16_t code[] = {2, 2, 4};
-  for (int s = 0; s < 3; ++s) {
+  for (const SolverCase& solver : kSolvers) {
     grid(4, 3);
-    machine.set_cursor(0, 10, 0);
-    std::fill(a.XGS.begin(), a.XGS.end(), 7.0f);
-    std::fill(a.XSOR.begin(), a.XSOR.end(), 7.0f);
-    std::fill(a.XHSV.begin(), a.XHSV.end(), 7.0f);
+    std::vector<float>& x = a.*solver.x;
+    std::fill(x.begin(), x.end(), 7.0f);
     ERR0 = 0.125f, ERRN = 0.25f;
     machine.type_key(' ');
-    (this->*kSolvers[s].solve)();
-    EXPECT_EQ(IFAIL, code[s]) << kSolvers[s].name;
+    (this->*solver.solve)();
+    EXPECT_EQ(IFAIL, solver.broken) << solver.name;
     EXPECT_EQ(ERR0, 0.125f);
     EXPECT_EQ(ERRN, 0.25f);
     EXPECT_FALSE(machine.key_waiting()) << "the key is consumed";
-    const std::vector<float>& x = a.*kSolvers[s].x;
-    for (int k = 0; k < NXY; ++k) ASSERT_EQ(x[k], a.B[k] / a.AP[k]) << kSolvers[s].name;
+    for (int k = 0; k < NXY; ++k) ASSERT_EQ(x[k], a.B[k] / a.AP[k]) << solver.name;
     EXPECT_EQ(x[NXY], 7.0f);
-    EXPECT_EQ(row(10), expected_row[s]);
-    EXPECT_EQ(machine.cursor(0).row, s == 2 ? 12 : 11) << "an empty row after the message";
+    EXPECT_EQ(row(10), "operator break!");
+    EXPECT_EQ(machine.cursor(0).row, solver.row_after_message) << solver.name;
   }
 }
 
 TEST_F(SolverTest, AKeyDuringARunLeavesTheLastCompletedIteration) {
-  struct Once : pc::Host {
-    int polls = 0, at = 0;
-    void fetch_keys(pc::Machine& m, bool wait) override {
-      if (!wait && ++polls == at) m.type_key(' ');
-    }
-  } host;
-  host.at = 3;
+  ScriptedHost host;
+  host.on_poll = [](pc::Machine& m, int poll) {
+    if (poll == 3) m.type_key(' ');
+  };
   pc::Machine m(host);
   pc::Machine::Use use_m(m);
   grid(10, 10);
@@ -124,25 +140,23 @@ TEST_F(SolverTest, AKeyDuringARunLeavesTheLastCompletedIteration) {
 }
 
 TEST_F(SolverTest, AZeroDiagonalIsSingularBeforeAnyIteration) {
-  for (int s = 0; s < 3; ++s) {
+  for (const SolverCase& solver : kSolvers) {
     grid(3, 3);
     a.AP[6] = 0.0f;  // node 7, a boundary node
-    std::fill(a.XGS.begin(), a.XGS.end(), 7.0f);
-    std::fill(a.XSOR.begin(), a.XSOR.end(), 7.0f);
-    std::fill(a.XHSV.begin(), a.XHSV.end(), 7.0f);
-    machine.set_cursor(0, 10, 0);
+    std::vector<float>& x = a.*solver.x;
+    std::fill(x.begin(), x.end(), 7.0f);
     for (char c : std::string("before")) machine.teletype(static_cast<std::uint8_t>(c), 0);
     ERR0 = 0.125f, ERRN = 0.25f;
-    (this->*kSolvers[s].solve)();
-    const std::vector<float>& x = a.*kSolvers[s].x;
-    EXPECT_EQ(IFAIL, s == 2 ? 2 : 1) << kSolvers[s].name;
+    (this->*solver.solve)();
+    EXPECT_EQ(IFAIL, solver.singular) << solver.name;
     EXPECT_EQ(ERR0, 0.125f);
     EXPECT_EQ(ERRN, 0.25f);
-    EXPECT_EQ(x[5], s == 2 ? 7.0f : a.B[5]) << "nodes before the singular one";
+    // Gauss-Seidel and SOR find it while building the guess; Hestenes-Stiefel before.
+    EXPECT_EQ(x[5], solver.singular_clears_row ? a.B[5] : 7.0f) << "nodes before the singular one";
     EXPECT_EQ(x[6], 7.0f) << "the singular node and those after it";
-    // The Hestenes-Stiefel message continues the row; the others clear it.
-    EXPECT_EQ(row(10), s == 2 ? "beforematrix is singular!" : "matrix is singular!");
-    EXPECT_EQ(machine.cursor(0).row, s == 2 ? 12 : 11);
+    EXPECT_EQ(row(10), solver.singular_clears_row ? "matrix is singular!"
+                                                  : "beforematrix is singular!");
+    EXPECT_EQ(machine.cursor(0).row, solver.row_after_message) << solver.name;
   }
 }
 
@@ -158,25 +172,19 @@ TEST_F(SolverTest, TheSmallestAdmissibleDiagonalIsAccepted) {
 }
 
 TEST_F(SolverTest, ASystemSolvedByItsInitialGuessNeverPassesTheStrictTest) {
-  for (int s = 0; s < 3; ++s) {
+  for (const SolverCase& solver : kSolvers) {
     grid(4, 4);
     // Every node a boundary node: x = B/AP already solves the system.
     for (float* band : {a.AS.data(), a.AN.data(), a.AE.data(), a.AW.data()})
       std::fill(band, band + NXY, 0.0f);
     std::fill(a.AP.begin(), a.AP.begin() + NXY, 2.0f);
     console::CLRLIN();
-    (this->*kSolvers[s].solve)();
+    (this->*solver.solve)();
     EXPECT_EQ(ERR0, 0.0f);
     EXPECT_EQ(ERRN, 0.0f);
-    if (s < 2) {
-      EXPECT_EQ(IFAIL, 3) << kSolvers[s].name;
-      EXPECT_EQ(row(10), "convergence was not achieved!");
-      EXPECT_EQ(machine.cursor(0).row, 11);
-    } else {  // a zero direction: pAp is 0
-      EXPECT_EQ(IFAIL, 2);
-      EXPECT_EQ(row(10), "matrix is singular!");
-      EXPECT_EQ(machine.cursor(0).row, 12);
-    }
+    EXPECT_EQ(IFAIL, solver.solved_at_start) << solver.name;
+    EXPECT_EQ(row(10), solver.solved_at_start_message) << solver.name;
+    EXPECT_EQ(machine.cursor(0).row, solver.row_after_message) << solver.name;
   }
 }
 
@@ -198,10 +206,7 @@ TEST_F(SolverTest, HestenesStiefelRefusesAGridOfOneRow) {
 }
 
 TEST_F(SolverTest, HestenesStiefelReachesItsLimitAfterNxyIterations) {
-  struct Polls : pc::Host {
-    int polls = 0;
-    void fetch_keys(pc::Machine&, bool wait) override { polls += !wait; }
-  } host;
+  ScriptedHost host;
   pc::Machine m(host);
   pc::Machine::Use use_m(m);
   grid(4, 3);

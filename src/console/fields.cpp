@@ -1,3 +1,4 @@
+// The numeric fields and the line writer.
 #include "console/fields.h"
 
 #include <algorithm>

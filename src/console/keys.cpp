@@ -1,3 +1,4 @@
+// GETKEY and KEYHIT over the BIOS keyboard service.
 #include "console/keys.h"
 
 #include "pc/machine.h"

@@ -1,3 +1,4 @@
+// The console writer over the active page's text buffer.
 #include "console/screen.h"
 
 #include <span>
@@ -7,9 +8,10 @@
 namespace console {
 namespace {
 
-constexpr int kLastColumn = 79, kBottomRow = 24, kColumns = 80;
+using pc::kBlank;
+using pc::kColumns;
+constexpr int kLastColumn = kColumns - 1, kBottomRow = pc::kRows - 1;
 constexpr pc::Cell kAttribute = 0x0700;
-constexpr pc::Cell kBlank = 0x0720;
 
 // What VIDMOD finds, refreshed at the start of every public call.
 struct ConsoleState {
@@ -97,7 +99,7 @@ void CLRSCR() {
   if (state.usable_mode == 0) return;
   open_bracket();
   auto cells = page_buffer();
-  for (int i = 0; i < 2000; ++i) cells[i] = kBlank;
+  for (int i = 0; i < pc::kCells; ++i) cells[i] = kBlank;
   close_bracket();
   state.row = 0;
   state.column = 0;

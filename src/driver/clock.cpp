@@ -1,3 +1,4 @@
+// GETTOD, ELAPSD and TIMSEC.
 #include "driver/clock.h"
 
 #include "pc/machine.h"

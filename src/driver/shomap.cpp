@@ -1,3 +1,4 @@
+// SHOMAP: ten levels of a solution as characters, one grid row a screen row.
 #include "driver/shomap.h"
 
 #include <cmath>

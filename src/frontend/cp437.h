@@ -6,7 +6,10 @@
 
 namespace frontend {
 
-// The UTF-8 glyph of a character code; 00h and 20h are blanks.
+// The Unicode code point of a character code's glyph; 00h and 20h are blanks.
+char32_t cp437_code_point(std::uint8_t code);
+
+// The same glyph in UTF-8.
 std::string_view cp437_glyph(std::uint8_t code);
 
 // The character code of a Unicode character, 0 when code page 437 has none.

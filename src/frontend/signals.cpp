@@ -1,3 +1,4 @@
+// The handlers of the ending signals and the check of what they noted.
 #include "frontend/signals.h"
 
 #include <csignal>

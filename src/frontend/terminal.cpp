@@ -1,3 +1,5 @@
+// The terminal front end: ncurses shows the stand-in's active page and
+// reads the keys.
 #define NCURSES_WIDECHAR 1
 #include "frontend/terminal.h"
 
@@ -6,7 +8,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,7 @@
 #include <string>
 
 #include "frontend/cp437.h"
-#include "frontend/signals.h"
-#include "frontend/transcript.h"
+#include "frontend/screen_text.h"
 #include "pc/runtime.h"
 
 namespace frontend {
@@ -23,23 +23,6 @@ namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
 constexpr std::uint8_t kCtrlC = 0x03;
-
-// The code point of each character code's glyph.
-const std::array<wchar_t, 256>& glyph_characters() {
-  static const std::array<wchar_t, 256> table = [] {
-    std::array<wchar_t, 256> characters{};
-    for (int code = 0; code < 256; ++code) {
-      const std::string_view utf8 = cp437_glyph(static_cast<std::uint8_t>(code));
-      const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-      char32_t c = byte(0);
-      if (utf8.size() == 2) c = (c & 0x1F) << 6 | (byte(1) & 0x3F);
-      if (utf8.size() == 3) c = (c & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-      characters[code] = static_cast<wchar_t>(c);
-    }
-    return characters;
-  }();
-  return table;
-}
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
 
@@ -92,14 +75,13 @@ void Terminal::show(const pc::Machine& machine) {
     shown_from_row_ = from;
     erase();
   }
-  const auto& characters = glyph_characters();
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const pc::Cell cell = page[(from + r) * pc::kColumns + c];
       pc::Cell& shown = shown_[r * pc::kColumns + c];
       if (shown == cell) continue;
       shown = cell;
-      const wchar_t text[2] = {characters[cell & 0xFF], L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(cell & 0xFF)), L'\0'};
       cchar_t character;
       setcchar(&character, text, A_NORMAL, 0, nullptr);
       mvadd_wch(r, c, &character);
@@ -116,15 +98,14 @@ void Terminal::touched(pc::Machine& machine) {
   if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
-// Puts the BIOS code of one key into the buffer; false for what is no key.
-bool Terminal::take_key(pc::Machine& machine, int status, wint_t key) {
+// Puts the BIOS code of one key into the buffer; a resize redraws instead.
+void Terminal::take_key(pc::Machine& machine, int status, wint_t key) {
   std::uint8_t code = 0;
   if (status == KEY_CODE_YES) {
     if (key == KEY_RESIZE) {
       shown_.clear();
       clearok(curscr, TRUE);
-      show(machine);
-      return false;
+      return show(machine);
     }
     if (key == KEY_BACKSPACE) code = 0x08;
     if (key == KEY_ENTER) code = 0x0D;
@@ -140,11 +121,9 @@ bool Terminal::take_key(pc::Machine& machine, int status, wint_t key) {
     code = cp437_code(static_cast<char32_t>(key));
   }
   machine.type_key(code);
-  return true;
 }
 
-void Terminal::fetch_keys(pc::Machine& machine, bool wait) {
-  end_on_signal();
+void Terminal::read_keys(pc::Machine& machine, bool wait) {
   WINDOW* input = window(input_);
   wint_t key = 0;
   if (!wait) {
@@ -153,15 +132,12 @@ void Terminal::fetch_keys(pc::Machine& machine, bool wait) {
     return;
   }
   show(machine);
-  wtimeout(input, 100);
-  for (;;) {
-    end_on_signal();
-    const int status = wget_wch(input, &key);
-    if (status != ERR) {
-      if (take_key(machine, status, key)) return;
-    } else if (terminal_gone()) {
-      return machine.end_input();
-    }
+  wtimeout(input, 100);  // the machine asks again, after a look at the signals
+  const int status = wget_wch(input, &key);
+  if (status != ERR) {
+    take_key(machine, status, key);
+  } else if (terminal_gone()) {
+    machine.end_input();
   }
 }
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "pc/machine.h"
+#include "frontend/front_end.h"
 
 namespace frontend {
 
-class Terminal : public pc::Host {
+class Terminal : public FrontEnd {
  public:
   // Takes over the terminal on standard input and output; nothing when the
   // terminal cannot be driven (an unknown TERM, say).
@@ -19,20 +19,20 @@ class Terminal : public pc::Host {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void fetch_keys(pc::Machine& machine, bool wait) override;
   void touched(pc::Machine& machine) override;
   bool ctrl_d_ends_input() const override { return true; }
 
   // Gives the terminal back as it was and leaves the final screen's rows on
   // its normal screen.
-  void finish(const pc::Machine& machine);
+  void finish(const pc::Machine& machine) override;
 
   int refreshes() const { return refreshes_; }
 
  private:
   Terminal() = default;
+  void read_keys(pc::Machine& machine, bool wait) override;
   void show(const pc::Machine& machine);
-  bool take_key(pc::Machine& machine, int status, wint_t key);
+  void take_key(pc::Machine& machine, int status, wint_t key);
 
   void* screen_ = nullptr;  // the ncurses SCREEN
   void* input_ = nullptr;   // an untouched WINDOW that keys are read through

@@ -1,42 +1,80 @@
+// The transcript front end and its reading and writing of file descriptors.
 #include "frontend/transcript.h"
 
-#include "frontend/cp437.h"
-#include "frontend/signals.h"
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "frontend/screen_text.h"
+#include "pc/runtime.h"
 
 namespace frontend {
+namespace {
 
-std::string row_as_text(std::span<const pc::Cell> row) {
-  std::string text;
-  for (pc::Cell cell : row) text += cp437_glyph(static_cast<std::uint8_t>(cell & 0xFF));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string final_screen(const pc::Machine& machine) {
-  const auto page = machine.shown_page();
-  const int cursor_row = machine.shown_cursor().row;
-  auto row = [&](int r) { return row_as_text(page.subspan(r * pc::kColumns, pc::kColumns)); };
-  std::string text;
-  for (int r = 0; r < cursor_row; ++r) text += row(r) + '\n';
-  if (const std::string last = row(cursor_row); !last.empty()) text += last + '\n';
-  return text;
-}
-
-void Transcript::fetch_keys(pc::Machine& machine, bool wait) {
-  end_on_signal();
-  if (!wait) return;  // nobody is at a keyboard: a poll never sees a key
-  for (;;) {
-    const int byte = read_();
-    if (byte < 0) {
-      machine.end_input();
-      return;
+// A file descriptor read in blocks and handed out a byte at a time.
+class ByteReader {
+ public:
+  explicit ByteReader(int fd) : fd_(fd) {}
+  int operator()() {
+    if (next_ == filled_) {
+      const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+      if (got < 0 && errno == EINTR) return Transcript::kNoByteYet;
+      if (got <= 0) return Transcript::kEndOfInput;
+      filled_ = got;
+      next_ = 0;
     }
-    const bool lf_of_crlf = byte == '\n' && after_cr_;
-    after_cr_ = byte == '\r';
-    if (lf_of_crlf) continue;
-    machine.type_key(byte == '\n' ? 0x0D : static_cast<std::uint8_t>(byte));
-    return;
+    return buffer_[next_++];
   }
+
+ private:
+  int fd_;
+  unsigned char buffer_[4096];
+  ssize_t filled_ = 0, next_ = 0;
+};
+
+// Writes all of a text to a file descriptor, or ends the program.
+class TextWriter {
+ public:
+  explicit TextWriter(int fd) : fd_(fd) {}
+  void operator()(std::string_view text) {
+    if (lost_) return;
+    while (!text.empty()) {
+      const ssize_t written = ::write(fd_, text.data(), text.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        lost_ = true;
+        throw pc::Stopped{1, std::string("varno: cannot write the transcript: ") +
+                                 std::strerror(errno)};
+      }
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+
+ private:
+  int fd_;
+  bool lost_ = false;  // once lost, the output is not tried again
+};
+
+}  // namespace
+
+std::unique_ptr<Transcript> Transcript::on_standard_streams() {
+  auto reader = std::make_shared<ByteReader>(STDIN_FILENO);
+  auto writer = std::make_shared<TextWriter>(STDOUT_FILENO);
+  return std::make_unique<Transcript>([reader] { return (*reader)(); },
+                                      [writer](std::string_view text) { (*writer)(text); });
+}
+
+void Transcript::read_keys(pc::Machine& machine, bool wait) {
+  if (!wait) return;  // nobody is at a keyboard: a poll never sees a key
+  const int byte = read_();
+  if (byte == kNoByteYet) return;
+  if (byte == kEndOfInput) return machine.end_input();
+  const bool lf_of_crlf = byte == '\n' && after_cr_;
+  after_cr_ = byte == '\r';
+  if (lf_of_crlf) return;
+  machine.type_key(byte == '\n' ? 0x0D : static_cast<std::uint8_t>(byte));
 }
 
 void Transcript::row_leaving(std::span<const pc::Cell> row) { write_(row_as_text(row) + '\n'); }

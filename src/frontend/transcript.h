@@ -4,36 +4,35 @@
 // the end the rows of the final screen, are written as lines of text.
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "frontend/front_end.h"
 
 namespace frontend {
 
-// A screen row as text: code page 437 glyphs in UTF-8, trailing blanks cut.
-std::string row_as_text(std::span<const pc::Cell> row);
-
-// The rows of a final screen: row 0 up to the cursor's row, and the cursor's
-// row too when it is not blank.
-std::string final_screen(const pc::Machine& machine);
-
-class Transcript : public pc::Host {
+class Transcript : public FrontEnd {
  public:
-  using ReadByte = std::function<int()>;  // the next input byte, or -1 at the end
+  static constexpr int kEndOfInput = -1, kNoByteYet = -2;
+  // The next input byte, kEndOfInput, or kNoByteYet when a read was interrupted.
+  using ReadByte = std::function<int()>;
   using Write = std::function<void(std::string_view)>;
 
   Transcript(ReadByte read, Write write) : read_(std::move(read)), write_(std::move(write)) {}
 
-  void fetch_keys(pc::Machine& machine, bool wait) override;
+  // Reads file descriptor 0 and writes file descriptor 1; a write that
+  // fails ends the program with status 1 and the reason.
+  static std::unique_ptr<Transcript> on_standard_streams();
+
   void row_leaving(std::span<const pc::Cell> row) override;
   // Writes the final screen.
-  void finish(const pc::Machine& machine);
+  void finish(const pc::Machine& machine) override;
 
  private:
+  void read_keys(pc::Machine& machine, bool wait) override;
+
   ReadByte read_;
   Write write_;
   bool after_cr_ = false;

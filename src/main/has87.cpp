@@ -1,3 +1,4 @@
+// HAS87: the coprocessor probe with the no-wait instructions.
 #include "main/has87.h"
 
 #include "pc/machine.h"

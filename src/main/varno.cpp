@@ -1,6 +1,9 @@
+// The main routine and the run time's start-up around it.
 #include "main/varno.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "console/fields.h"
 #include "console/parsnm.h"
@@ -68,13 +71,23 @@ void VARNO() {
   }
 }
 
-pc::Stopped run_program() {
+pc::Stopped run_program(pc::Machine& machine) {
+  pc::Machine::Use use(machine);
   driver::reset_tstrun();
+  pc::Stopped end;
   try {
     VARNO();
   } catch (const pc::Stopped& stopped) {
-    return stopped;
+    end = stopped;
+  } catch (const std::exception& fault) {
+    end = {1, std::string("varno: ") + fault.what()};
   }
+  try {
+    machine.host().finish(machine);
+  } catch (const pc::Stopped& lost) {
+    end = lost;
+  }
+  return end;
 }
 
 }  // namespace varno

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pc/machine.h"
 #include "pc/runtime.h"
 
 namespace varno {
@@ -11,9 +12,10 @@ namespace varno {
 // The main routine. It never returns: it ends through the run time's stop.
 [[noreturn]] void VARNO();
 
-// The run time's start-up: fresh static data, then the main routine on the
-// installed machine. Returns how the program ended.
-pc::Stopped run_program();
+// The program's whole life on a machine: the run time's start-up (fresh
+// static data), the main routine, then the front end's finish. Returns how
+// the program ended; a fault becomes status 1 with its reason.
+pc::Stopped run_program(pc::Machine& machine);
 
 // A typed size rounded half up (2.5 gives 3), as a 16-bit integer; a value
 // beyond the 16-bit range keeps its side of it.

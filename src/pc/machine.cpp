@@ -1,3 +1,4 @@
+// The stand-in PC's services, held in memory.
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ void Machine::set_cursor(std::uint8_t page, std::uint8_t row, std::uint8_t colum
 Cursor Machine::cursor(std::uint8_t page) const { return cursors_[page & 7]; }
 
 std::span<Cell> Machine::page_cells(std::uint8_t page) {
-  if (mode_ == 7) return std::span<Cell>(mono_).first(kRows * kColumns);
-  return std::span<Cell>(colour_).subspan((page & 7) * kPageCells, kRows * kColumns);
+  if (mode_ == 7) return std::span<Cell>(mono_).first(kCells);
+  return std::span<Cell>(colour_).subspan((page & 7) * kPageCells, kCells);
 }
 
 std::span<const Cell> Machine::shown_page() const {

@@ -19,6 +19,7 @@ using Cell = std::uint16_t;  // low byte character code, high byte attribute
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
+inline constexpr int kCells = kColumns * kRows;  // one screen page
 inline constexpr Cell kBlank = 0x0720;
 
 struct TimeOfDay {
@@ -36,8 +37,9 @@ class Machine;
 class Host {
  public:
   virtual ~Host() = default;
-  // Moves typed keys into the machine's keyboard buffer. With `wait`, blocks
-  // until at least one key has been put there or end of input is signalled.
+  // Moves typed keys into the machine's keyboard buffer. With `wait`, waits
+  // for a key or the end of input; returning without either is allowed, and
+  // the machine then asks again.
   virtual void fetch_keys(Machine& machine, bool wait);
   // The top row of the shown page is about to scroll away.
   virtual void row_leaving(std::span<const Cell> row) { (void)row; }
@@ -45,6 +47,9 @@ class Host {
   virtual void touched(Machine& machine) { (void)machine; }
   // Whether Ctrl-D on an empty input line means end of input.
   virtual bool ctrl_d_ends_input() const { return false; }
+  // The program has ended: the front end shows its last and gives back what
+  // it took. It may end the program with a fault of its own (pc::Stopped).
+  virtual void finish(const Machine& machine) { (void)machine; }
 };
 
 // One port write or interrupt-flag change, as recorded for tests.
@@ -115,7 +120,7 @@ class Machine {
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
-  std::span<const Cell> shown_page() const;  // the active page's 2000 cells
+  std::span<const Cell> shown_page() const;  // the active page's kCells cells
   std::string row_text(int row) const;       // shown row, trailing blanks cut
   Cursor shown_cursor() const { return cursors_[page_ & 7]; }
   bool coprocessor_fitted = true;

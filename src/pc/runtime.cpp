@@ -1,3 +1,4 @@
+// The run time's line input and stop.
 #include "pc/runtime.h"
 
 #include <algorithm>

@@ -14,6 +14,13 @@ inline constexpr int kNodes = 6400;  // capacity of every node array
 inline constexpr float kSingular = 1.0E-20f;     // smallest admissible diagonal
 inline constexpr float kConvergence = 5.0E-4f;   // stop when ERRN < this times ERR0
 
+// The band system of one grid as the solvers read it: the five bands, the
+// right-hand side and the grid's sizes.
+struct BandView {
+  const float *AS, *AN, *AP, *AE, *AW, *B;
+  int NX, NY, NXY;
+};
+
 // The thirteen node arrays of the main program, zero when made, each an
 // allocation of its own.
 struct NodeArrays {
@@ -21,6 +28,9 @@ struct NodeArrays {
   NodeArrays()
       : AS(kNodes), AN(kNodes), AP(kNodes), AE(kNodes), AW(kNodes), B(kNodes), XGS(kNodes),
         XSOR(kNodes), XHSV(kNodes), WK1(kNodes), WK2(kNodes), WK3(kNodes), WK4(kNodes) {}
+  BandView band(int NX, int NY) const {
+    return {AS.data(), AN.data(), AP.data(), AE.data(), AW.data(), B.data(), NX, NY, NX * NY};
+  }
 };
 
 }  // namespace solvers

@@ -1,3 +1,4 @@
+// The progress row that every solver rewrites once an iteration.
 #include "console/screen.h"
 #include "solvers/solvers.h"
 

@@ -18,18 +18,18 @@ const float kZero = 0.0f;
 
 // W := W + A*V, band by band in the order AS, AN, AP, AE, AW, each band's
 // products stored in WK4 before they are added.
-void add_band_product(const float* AS, const float* AN, const float* AP, const float* AE,
-                      const float* AW, const float* V, float* W, float* WK4, i16 NX, i16 NXY) {
+void add_band_product(const BandView& A, const float* V, float* W, float* WK4) {
+  const i16 NX = static_cast<i16>(A.NX), NXY = static_cast<i16>(A.NXY);
   const i16 rows_apart = static_cast<i16>(NXY - NX), next_apart = static_cast<i16>(NXY - 1);
-  VMUL(AS + NX, 1, V, 1, WK4 + NX, 1, rows_apart);  // AS(k)*V(k-NX)
+  VMUL(A.AS + NX, 1, V, 1, WK4 + NX, 1, rows_apart);  // AS(k)*V(k-NX)
   VADD(W + NX, 1, WK4 + NX, 1, W + NX, 1, rows_apart);
-  VMUL(AN, 1, V + NX, 1, WK4, 1, rows_apart);  // AN(k)*V(k+NX)
+  VMUL(A.AN, 1, V + NX, 1, WK4, 1, rows_apart);  // AN(k)*V(k+NX)
   VADD(W, 1, WK4, 1, W, 1, rows_apart);
-  VMUL(AP, 1, V, 1, WK4, 1, NXY);  // AP(k)*V(k)
+  VMUL(A.AP, 1, V, 1, WK4, 1, NXY);  // AP(k)*V(k)
   VADD(W, 1, WK4, 1, W, 1, NXY);
-  VMUL(AE, 1, V + 1, 1, WK4, 1, next_apart);  // AE(k)*V(k+1)
+  VMUL(A.AE, 1, V + 1, 1, WK4, 1, next_apart);  // AE(k)*V(k+1)
   VADD(W, 1, WK4, 1, W, 1, next_apart);
-  VMUL(AW + 1, 1, V, 1, WK4 + 1, 1, next_apart);  // AW(k)*V(k-1)
+  VMUL(A.AW + 1, 1, V, 1, WK4 + 1, 1, next_apart);  // AW(k)*V(k-1)
   VADD(W + 1, 1, WK4 + 1, 1, W + 1, 1, next_apart);
 }
 
@@ -46,6 +46,9 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
     console::PUTTXT("<");
   };
   if (NXY <= NX || NX < 3 || NXY < 9) return end(1, "input error!<", false);
+  // NY is not passed: the grid's rows are as many as NX divides into NXY.
+  const BandView A{AS, AN, AP, AE, AW, B, NX, NXY / NX, NXY};
+  // WK1 is the residual r, WK2 the direction p, WK3 the product Ap, WK4 scratch.
   IFAIL = 0;
   float BETA = 0.0f, ALPHA = 0.0f, PAP = 0.0f;
   VCOPY(&kZero, 0, WK2, 1, NXY);  // p = 0
@@ -59,7 +62,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
     if (ITER == 1) {  // r = A*x - B
       VCOPY(&kZero, 0, WK1, 1, NXY);
       VSUB(WK1, 1, B, 1, WK1, 1, NXY);
-      add_band_product(AS, AN, AP, AE, AW, XHSV, WK1, WK4, NX, NXY);
+      add_band_product(A, XHSV, WK1, WK4);
     } else {  // r = r + alpha*Ap, the recursive residual
       VAXPY(ALPHA, WK3, 1, WK1, 1, WK1, 1, NXY);
     }
@@ -75,7 +78,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
     VSCAL(BETA, WK2, 1, WK2, 1, NXY);  // p = beta*p - r
     VSUB(WK2, 1, WK1, 1, WK2, 1, NXY);
     VCOPY(&kZero, 0, WK3, 1, NXY);  // Ap
-    add_band_product(AS, AN, AP, AE, AW, WK2, WK3, WK4, NX, NXY);
+    add_band_product(A, WK2, WK3, WK4);
     VDOT(PAP, WK2, 1, WK3, 1, NXY);  // pAp = p.Ap
     if (std::fabs(PAP) < kSingular) return end(2, "matrix is singular!<", false);
     float pr = 0.0f;

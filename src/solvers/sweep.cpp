@@ -12,68 +12,74 @@ namespace {
 
 constexpr float kOmega = 1.5f;  // the relaxation factor of SOR
 
-struct Sweep {
-  const float *AS, *AN, *AP, *AE, *AW, *B;
-  float* X;
-  int NX;
-  float ERRN;  // the largest change of this sweep
+// The neighbour terms that a node's update subtracts, per pass.
+struct Terms {
+  bool S, N, E, W;
 };
+constexpr Terms kInterior{true, true, true, true};
+constexpr Terms kFirstRow{false, true, true, true};
+constexpr Terms kFirstNode{false, true, true, false};  // node 1 has no W partner
+constexpr Terms kLastRow{true, false, true, true};
+constexpr Terms kLastNode{true, false, false, true};  // node NXY has no E partner
+constexpr Terms kFirstColumn{true, true, true, false};
+constexpr Terms kLastColumn{true, true, false, true};
 
 // New value of node k (0-based) from B(k), the terms named, in the order
-// S, N, E, W, and AP(k), at 64-bit precision and rounded once when stored.
-template <bool kRelax, bool kS, bool kN, bool kE, bool kW>
-inline void update(Sweep& s, int k) {
-  const float old = s.X[k];
-  long double value = s.B[k];
-  if constexpr (kS) value -= static_cast<long double>(s.AS[k]) * s.X[k - s.NX];
-  if constexpr (kN) value -= static_cast<long double>(s.AN[k]) * s.X[k + s.NX];
-  if constexpr (kE) value -= static_cast<long double>(s.AE[k]) * s.X[k + 1];
-  if constexpr (kW) value -= static_cast<long double>(s.AW[k]) * s.X[k - 1];
-  s.X[k] = static_cast<float>(value / s.AP[k]);
+// S, N, E, W, and AP(k), at 64-bit precision and rounded once when stored;
+// ERRN grows to the node's change.
+template <bool kRelax, Terms kTerms>
+inline void update(const BandView& A, float* X, int k, float& ERRN) {
+  const float old = X[k];
+  long double value = A.B[k];
+  if constexpr (kTerms.S) value -= static_cast<long double>(A.AS[k]) * X[k - A.NX];
+  if constexpr (kTerms.N) value -= static_cast<long double>(A.AN[k]) * X[k + A.NX];
+  if constexpr (kTerms.E) value -= static_cast<long double>(A.AE[k]) * X[k + 1];
+  if constexpr (kTerms.W) value -= static_cast<long double>(A.AW[k]) * X[k - 1];
+  X[k] = static_cast<float>(value / A.AP[k]);
   if constexpr (kRelax)  // x = 1.5*x + (1-1.5)*old
-    s.X[k] = static_cast<float>(static_cast<long double>(kOmega) * s.X[k] +
-                                static_cast<long double>(1.0f - kOmega) * old);
-  const float change = std::fabs(s.X[k] - old);
-  if (change > s.ERRN) s.ERRN = change;
+    X[k] = static_cast<float>(static_cast<long double>(kOmega) * X[k] +
+                              static_cast<long double>(1.0f - kOmega) * old);
+  const float change = std::fabs(X[k] - old);
+  if (change > ERRN) ERRN = change;
 }
 
+// One iteration's sweep; returns its largest change.
 template <bool kRelax>
-void sweep(Sweep& s, int NX, int NY, int NXY) {
+float sweep(const BandView& A, float* X) {
+  const int NX = A.NX, NY = A.NY, NXY = A.NXY;
+  float ERRN = 0.0f;
   // 1: interior nodes, row by row.
   for (int J = 2; J <= NY - 1; ++J)
-    for (int I = 2; I <= NX - 1; ++I) update<kRelax, true, true, true, true>(s, (J - 1) * NX + I - 1);
-  // 2: first row, without W at node 1.
-  update<kRelax, false, true, true, false>(s, 0);
-  for (int I = 2; I <= NX; ++I) update<kRelax, false, true, true, true>(s, I - 1);
-  // 3: last row, without E at node NXY.
-  for (int I = 1; I <= NX - 1; ++I) update<kRelax, true, false, true, true>(s, (NY - 1) * NX + I - 1);
-  update<kRelax, true, false, false, true>(s, NXY - 1);
+    for (int I = 2; I <= NX - 1; ++I) update<kRelax, kInterior>(A, X, (J - 1) * NX + I - 1, ERRN);
+  // 2: first row.
+  update<kRelax, kFirstNode>(A, X, 0, ERRN);
+  for (int I = 2; I <= NX; ++I) update<kRelax, kFirstRow>(A, X, I - 1, ERRN);
+  // 3: last row.
+  for (int I = 1; I <= NX - 1; ++I) update<kRelax, kLastRow>(A, X, (NY - 1) * NX + I - 1, ERRN);
+  update<kRelax, kLastNode>(A, X, NXY - 1, ERRN);
   // 4: first column between the rows.
-  for (int J = 2; J <= NY - 1; ++J) update<kRelax, true, true, true, false>(s, (J - 1) * NX);
+  for (int J = 2; J <= NY - 1; ++J) update<kRelax, kFirstColumn>(A, X, (J - 1) * NX, ERRN);
   // 5: last column between the rows.
-  for (int J = 2; J <= NY - 1; ++J) update<kRelax, true, true, false, true>(s, J * NX - 1);
+  for (int J = 2; J <= NY - 1; ++J) update<kRelax, kLastColumn>(A, X, J * NX - 1, ERRN);
+  return ERRN;
 }
 
 template <bool kRelax>
-void iterate(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
-             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
-             console::Line& LINE, i16& IFAIL) {
+void iterate(const BandView& A, float* X, float& ERR0, float& ERRN, console::Line& LINE,
+             i16& IFAIL) {
   auto end = [&](i16 code, const char* message) {
     IFAIL = code;
     console::CLRLIN();
     console::PUTTXT(message);
   };
-  for (int k = 0; k < NXY; ++k) {  // initial guess
-    if (std::fabs(AP[k]) < kSingular) return end(1, "matrix is singular!<");
-    X[k] = B[k] / AP[k];
+  for (int k = 0; k < A.NXY; ++k) {  // initial guess
+    if (std::fabs(A.AP[k]) < kSingular) return end(1, "matrix is singular!<");
+    X[k] = A.B[k] / A.AP[k];
   }
   IFAIL = 0;
-  Sweep s{AS, AN, AP, AE, AW, B, X, NX, 0.0f};
-  for (i16 n = 1; n <= NXY; ++n) {
+  for (i16 n = 1; n <= A.NXY; ++n) {
     if (console::KEYHIT(0) != 0) return end(2, "operator break!<");
-    s.ERRN = 0.0f;
-    sweep<kRelax>(s, NX, NY, NXY);
-    ERRN = s.ERRN;
+    ERRN = sweep<kRelax>(A, X);
     if (n == 1) ERR0 = ERRN;
     show_progress(n, ERRN, LINE);
     if (ERRN < kConvergence * ERR0) return;
@@ -86,13 +92,13 @@ void iterate(const float* AS, const float* AN, const float* AP, const float* AE,
 void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL) {
-  iterate<false>(AS, AN, AP, AE, AW, B, X, NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
+  iterate<false>({AS, AN, AP, AE, AW, B, NX, NY, NXY}, X, ERR0, ERRN, LINE, IFAIL);
 }
 
 void SOLVSR(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL) {
-  iterate<true>(AS, AN, AP, AE, AW, B, X, NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
+  iterate<true>({AS, AN, AP, AE, AW, B, NX, NY, NXY}, X, ERR0, ERRN, LINE, IFAIL);
 }
 
 }  // namespace solvers

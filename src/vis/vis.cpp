@@ -1,3 +1,4 @@
+// The twelve vector primitives.
 #include "vis/vis.h"
 
 #include <cmath>
@@ -56,33 +57,26 @@ const auto less = [](float a, float b) { return a < b; };
 
 }  // namespace
 
-// Form Z := X + Y.
 void VADD(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
   elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x + y; });
 }
 
-// Form Z := X - Y.
 void VSUB(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
   elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x - y; });
 }
 
-// Form Z := X * Y, element by element.
 void VMUL(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
   elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x * y; });
 }
 
-// Form Z := X / Y, element by element.
 void VDIV(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
   elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x / y; });
 }
 
-// Form Y := A*X. A is read once, so it may be an element of X.
 void VSCAL(float A, const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
   elementwise(X, INCX, X, INCX, Y, INCY, N, [A](float x, float) { return A * x; });
 }
 
-// Form Z := A*X + Y, the product exact and the sum rounded at 64-bit
-// precision before the single-precision store.
 void VAXPY(float A, const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ,
            i16 N) {
   const long double a = A;
@@ -90,8 +84,6 @@ void VAXPY(float A, const float* X, i16 INCX, const float* Y, i16 INCY, float* Z
               [a](float x, float y) { return static_cast<float>(a * x + y); });
 }
 
-// Form S := sum of X(i)*Y(i), summed at 64-bit precision and rounded once.
-// N = 0 leaves S as it was.
 void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N) {
   if (N == 0) return;
   long double sum = 0.0L;
@@ -105,8 +97,6 @@ void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N) {
   S = static_cast<float>(sum);
 }
 
-// Form Y := X bit for bit, front to back, never through the floating-point
-// unit; stride 0 for X fills Y with X(1).
 void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
   if (N == 0) return;
   auto bits_of = [](const float* from) {
@@ -129,22 +119,18 @@ void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N) {
   for (int i = 0; i < N; ++i, x += stepx, y += stepy) store(Y + y, bits_of(X + x));
 }
 
-// IDX := the first element of largest magnitude.
 void VIAMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
   search(IDX, X, INCX, N, magnitude, greater);
 }
 
-// IDX := the first element of smallest magnitude.
 void VIAMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
   search(IDX, X, INCX, N, magnitude, less);
 }
 
-// IDX := the first largest element.
 void VIMAX(i16& IDX, const float* X, i16 INCX, i16 N) {
   search(IDX, X, INCX, N, value, greater);
 }
 
-// IDX := the first smallest element.
 void VIMIN(i16& IDX, const float* X, i16 INCX, i16 N) {
   search(IDX, X, INCX, N, value, less);
 }

@@ -12,18 +12,33 @@ namespace vis {
 
 using i16 = std::int16_t;
 
+// Form Z := X + Y.
 void VADD(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N);
+// Form Z := X - Y.
 void VSUB(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N);
+// Form Z := X * Y, element by element.
 void VMUL(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N);
+// Form Z := X / Y, element by element.
 void VDIV(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N);
+// Form Y := A*X. A is read once, so it may be an element of X.
 void VSCAL(float A, const float* X, i16 INCX, float* Y, i16 INCY, i16 N);
+// Form Z := A*X + Y, the product exact and the sum rounded at 64-bit
+// precision before the single-precision store.
 void VAXPY(float A, const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ,
            i16 N);
+// Form S := sum of X(i)*Y(i), summed at 64-bit precision and rounded once.
+// N = 0 leaves S as it was.
 void VDOT(float& S, const float* X, i16 INCX, const float* Y, i16 INCY, i16 N);
+// Form Y := X bit for bit, front to back, never through the floating-point
+// unit; stride 0 for X fills Y with X(1).
 void VCOPY(const float* X, i16 INCX, float* Y, i16 INCY, i16 N);
+// IDX := the first element of largest magnitude.
 void VIAMAX(i16& IDX, const float* X, i16 INCX, i16 N);
+// IDX := the first element of smallest magnitude.
 void VIAMIN(i16& IDX, const float* X, i16 INCX, i16 N);
+// IDX := the first largest element.
 void VIMAX(i16& IDX, const float* X, i16 INCX, i16 N);
+// IDX := the first smallest element.
 void VIMIN(i16& IDX, const float* X, i16 INCX, i16 N);
 
 }  // namespace vis

@@ -1,6 +1,6 @@
-// A front end for tests: answers every wait for a key from a script (Enter
-// once it runs out) and lets a test act at each keyboard poll, the way keys
-// typed during a solver run would arrive.
+// A front end for tests and benchmarks: answers every wait for a key from a
+// script (Enter once it runs out), counts the keyboard polls and lets a test
+// act at each one, the way keys typed during a solver run would arrive.
 #pragma once
 
 #include <functional>

@@ -1,22 +1,19 @@
-// A fresh machine and node arrays with the test problem of one grid built.
+// The node arrays with the test problem of one grid built, and the three
+// solvers run on them with the driver's arguments. Building announces the
+// grid, so a machine must be installed.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdint>
 #include <vector>
 
+#include "console/fields.h"
 #include "driver/tstrun.h"
-#include "pc/machine.h"
 #include "solvers/band.h"
 #include "solvers/solvers.h"
 
-class SolverTest : public ::testing::Test {
- public:
-  pc::Machine machine;
-  pc::Machine::Use use{machine};
+struct Problem {
   solvers::NodeArrays a;
   console::Line LINE{};
   std::int16_t NX = 0, NY = 0, NXY = 0;
@@ -28,8 +25,9 @@ class SolverTest : public ::testing::Test {
     NXY = static_cast<std::int16_t>(nx * ny);
     driver::build_problem(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(),
                           a.B.data(), NX, NY, NXY, LINE);
-    machine.set_cursor(0, 10, 0);
   }
+  solvers::BandView band() const { return a.band(NX, NY); }
+
   void gs() {
     solvers::SOLVGS(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
                     a.XGS.data(), NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
@@ -43,7 +41,6 @@ class SolverTest : public ::testing::Test {
                     a.XHSV.data(), a.WK1.data(), a.WK2.data(), a.WK3.data(), a.WK4.data(), NX,
                     NXY, ERR0, ERRN, LINE, IFAIL);
   }
-  std::string row(int r) const { return machine.row_text(r); }
 
   // The largest |A*x - B| over the nodes, recomputed in double.
   double true_residual(const std::vector<float>& x) const {

@@ -22,14 +22,15 @@ inline Session run_session(const std::string& input, const SessionOptions& optio
   Session session;
   std::size_t next = 0;
   frontend::Transcript transcript(
-      [&]() -> int { return next < input.size() ? static_cast<unsigned char>(input[next++]) : -1; },
+      [&]() -> int {
+        return next < input.size() ? static_cast<unsigned char>(input[next++])
+                                   : frontend::Transcript::kEndOfInput;
+      },
       [&](std::string_view text) { session.transcript += text; });
   pc::Machine machine(transcript);
   machine.coprocessor_fitted = options.coprocessor;
   machine.set_clock({12, 0, 0, 0});
   for (char key : options.queued_keys) machine.type_key(static_cast<std::uint8_t>(key));
-  pc::Machine::Use use(machine);
-  session.status = varno::run_program().status;
-  transcript.finish(machine);
+  session.status = varno::run_program(machine).status;
   return session;
 }

@@ -1,0 +1,24 @@
+// The front ends' shared keyboard visit and the choice between them.
+#include "frontend/front_end.h"
+
+#include <unistd.h>
+
+#include "frontend/signals.h"
+#include "frontend/terminal.h"
+#include "frontend/transcript.h"
+
+namespace frontend {
+
+void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
+  end_on_signal();
+  read_keys(machine, wait);
+}
+
+std::unique_ptr<pc::Host> open_front_end() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (auto terminal = Terminal::open()) return terminal;
+  }
+  return Transcript::on_standard_streams();
+}
+
+}  // namespace frontend

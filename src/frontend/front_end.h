@@ -1,0 +1,27 @@
+// The front ends: where the stand-in PC meets the real world. Each is a
+// pc::Host; one is chosen at start for standard input and output.
+#pragma once
+
+#include <memory>
+
+#include "pc/machine.h"
+
+namespace frontend {
+
+// What every front end shares: the ending signals are looked at on each
+// visit to the keyboard, so a wait for a key can always be ended.
+class FrontEnd : public pc::Host {
+ public:
+  void fetch_keys(pc::Machine& machine, bool wait) final;
+
+ protected:
+  // Moves typed keys into the keyboard buffer. With `wait`, waits a while
+  // for one; it may return without one, and the machine then asks again.
+  virtual void read_keys(pc::Machine& machine, bool wait) = 0;
+};
+
+// The terminal when standard input and output are both terminals and the
+// terminal can be driven, else a transcript on file descriptors 0 and 1.
+std::unique_ptr<pc::Host> open_front_end();
+
+}  // namespace frontend

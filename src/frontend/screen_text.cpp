@@ -1,0 +1,25 @@
+// Screen rows as text lines.
+#include "frontend/screen_text.h"
+
+#include "frontend/cp437.h"
+
+namespace frontend {
+
+std::string row_as_text(std::span<const pc::Cell> row) {
+  std::string text;
+  for (pc::Cell cell : row) text += cp437_glyph(static_cast<std::uint8_t>(cell & 0xFF));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string final_screen(const pc::Machine& machine) {
+  const auto page = machine.shown_page();
+  const int cursor_row = machine.shown_cursor().row;
+  auto row = [&](int r) { return row_as_text(page.subspan(r * pc::kColumns, pc::kColumns)); };
+  std::string text;
+  for (int r = 0; r < cursor_row; ++r) text += row(r) + '\n';
+  if (const std::string last = row(cursor_row); !last.empty()) text += last + '\n';
+  return text;
+}
+
+}  // namespace frontend
