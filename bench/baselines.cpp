@@ -1,42 +1,40 @@
 // The baselines: the three methods in plain loops.
 #include "baselines.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "plain_sweeps.h"
 
 namespace bench {
 namespace {
 
-// One node of a sweep in the arithmetic T; terms S, N, E, W as flagged.
+// Baseline (w): the interior pass as the solvers run it, a wavefront over
+// four rows, in plain loops; the other passes as in the plain order.
 template <typename T>
-inline void relax(const BandView& s, float* x, int k, bool S, bool N, bool E, bool W, float omega,
-                  bool sor, float& err) {
-  const float old = x[k];
-  T v = s.B[k];
-  if (S) v -= static_cast<T>(s.AS[k]) * x[k - s.NX];
-  if (N) v -= static_cast<T>(s.AN[k]) * x[k + s.NX];
-  if (E) v -= static_cast<T>(s.AE[k]) * x[k + 1];
-  if (W) v -= static_cast<T>(s.AW[k]) * x[k - 1];
-  x[k] = static_cast<float>(v / s.AP[k]);
-  if (sor) x[k] = static_cast<float>(static_cast<T>(omega) * x[k] + static_cast<T>(1.0f - omega) * old);
-  const float change = std::fabs(x[k] - old);
-  if (change > err) err = change;
-}
-
-template <typename T>
-int sweeps(const BandView& s, float* x, float omega) {
-  const int NX = s.NX, NY = s.NY, NXY = s.NXY;
-  const bool sor = omega != 1.0f;
+int wavefront_sweeps(const BandView& s, float* x, float omega) {
+  constexpr int R = 4;
+  const int NX = s.NX, NY = s.NY, NXY = s.NXY, columns = NX - 2;
   for (int k = 0; k < NXY; ++k) x[k] = s.B[k] / s.AP[k];
   float err0 = 0.0f;
   for (int n = 1; n <= NXY; ++n) {
     float err = 0.0f;
-    for (int J = 2; J <= NY - 1; ++J)
-      for (int I = 2; I <= NX - 1; ++I) relax<T>(s, x, (J - 1) * NX + I - 1, 1, 1, 1, 1, omega, sor, err);
-    for (int I = 1; I <= NX; ++I) relax<T>(s, x, I - 1, 0, 1, 1, I > 1, omega, sor, err);
+    int J = 2;
+    for (; J + R - 1 <= NY - 1; J += R) {
+      const int first = (J - 1) * NX + 1;
+      for (int d = 0; d < columns + R - 1; ++d)
+        for (int r = 0; r < R; ++r)
+          if (const int c = d - r; c >= 0 && c < columns)
+            plain_update<T>(s, x, first + r * NX + c, 1, 1, 1, 1, omega, err);
+    }
+    for (; J <= NY - 1; ++J)
+      for (int I = 2; I <= NX - 1; ++I)
+        plain_update<T>(s, x, (J - 1) * NX + I - 1, 1, 1, 1, 1, omega, err);
+    for (int I = 1; I <= NX; ++I) plain_update<T>(s, x, I - 1, 0, 1, 1, I > 1, omega, err);
     for (int I = 1; I <= NX; ++I)
-      relax<T>(s, x, (NY - 1) * NX + I - 1, 1, 0, I < NX, 1, omega, sor, err);
-    for (int J = 2; J <= NY - 1; ++J) relax<T>(s, x, (J - 1) * NX, 1, 1, 1, 0, omega, sor, err);
-    for (int J = 2; J <= NY - 1; ++J) relax<T>(s, x, J * NX - 1, 1, 1, 0, 1, omega, sor, err);
+      plain_update<T>(s, x, (NY - 1) * NX + I - 1, 1, 0, I < NX, 1, omega, err);
+    for (int J = 2; J <= NY - 1; ++J) plain_update<T>(s, x, (J - 1) * NX, 1, 1, 1, 0, omega, err);
+    for (int J = 2; J <= NY - 1; ++J) plain_update<T>(s, x, J * NX - 1, 1, 1, 0, 1, omega, err);
     if (n == 1) err0 = err;
     if (err < 5.0E-4f * err0) return n;
   }
@@ -98,9 +96,14 @@ int conjugate_gradient(const BandView& s, float* x, float* r, float* p, float* a
 }  // namespace
 
 int gauss_seidel_same_arithmetic(const BandView& s, float* x, float omega) {
-  return sweeps<long double>(s, x, omega);
+  return plain_sweeps<long double>(s, x, omega).iterations;
 }
-int gauss_seidel_single(const BandView& s, float* x, float omega) { return sweeps<float>(s, x, omega); }
+int gauss_seidel_single(const BandView& s, float* x, float omega) {
+  return plain_sweeps<float>(s, x, omega).iterations;
+}
+int gauss_seidel_wavefront(const BandView& s, float* x, float omega) {
+  return wavefront_sweeps<long double>(s, x, omega);
+}
 int conjugate_gradient_same_arithmetic(const BandView& s, float* x, float* r, float* p, float* ap) {
   return conjugate_gradient<long double>(s, x, r, p, ap);
 }

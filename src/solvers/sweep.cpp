@@ -1,5 +1,6 @@
 // Gauss-Seidel and SOR: the same five passes over the nodes, SOR adding one
 // relaxation step at every node.
+#include <algorithm>
 #include <cmath>
 
 #include "console/keys.h"
@@ -43,14 +44,46 @@ inline void update(const BandView& A, float* X, int k, float& ERRN) {
   if (change > ERRN) ERRN = change;
 }
 
+// The interior pass over R rows at a time, as a wavefront. Node (I, J) reads
+// the new values of its S and W neighbours and the old values of its N and E
+// neighbours. With each row one column behind the row before it, the R nodes
+// (s, J), (s-1, J+1), ..., (s-R+1, J+R-1) of one diagonal read none of each
+// other's values, and each sees exactly what the row-by-row order gives it,
+// so they are R independent chains that the processor overlaps. ERRN is a
+// maximum, which does not depend on the order the changes come in (a NaN
+// change is never taken). The rows left over at the bottom go row by row.
+template <bool kRelax, int R>
+void interior_wavefront(const BandView& A, float* X, float& ERRN) {
+  const int NX = A.NX, columns = NX - 2, last_row = A.NY - 1;
+  int J = 2;
+  for (; J + R - 1 <= last_row; J += R) {
+    const int first = (J - 1) * NX + 1;  // node (2, J), 0-based
+    // Diagonal s holds column offset s - r of row J + r, where it exists.
+    auto partial_diagonal = [&](int s) {
+      for (int r = 0; r < R; ++r)
+        if (const int c = s - r; c >= 0 && c < columns)
+          update<kRelax, kInterior>(A, X, first + r * NX + c, ERRN);
+    };
+    const int diagonals = columns + R - 1;
+    int s = 0;
+    for (; s < std::min(R - 1, diagonals); ++s) partial_diagonal(s);
+    for (; s < columns; ++s)
+      for (int r = 0; r < R; ++r) update<kRelax, kInterior>(A, X, first + r * (NX - 1) + s, ERRN);
+    for (; s < diagonals; ++s) partial_diagonal(s);
+  }
+  for (; J <= last_row; ++J)
+    for (int I = 2; I <= NX - 1; ++I) update<kRelax, kInterior>(A, X, (J - 1) * NX + I - 1, ERRN);
+}
+
+constexpr int kWavefrontRows = 4;
+
 // One iteration's sweep; returns its largest change.
 template <bool kRelax>
 float sweep(const BandView& A, float* X) {
   const int NX = A.NX, NY = A.NY, NXY = A.NXY;
   float ERRN = 0.0f;
-  // 1: interior nodes, row by row.
-  for (int J = 2; J <= NY - 1; ++J)
-    for (int I = 2; I <= NX - 1; ++I) update<kRelax, kInterior>(A, X, (J - 1) * NX + I - 1, ERRN);
+  // 1: interior nodes, in the order of the wavefront.
+  interior_wavefront<kRelax, kWavefrontRows>(A, X, ERRN);
   // 2: first row.
   update<kRelax, kFirstNode>(A, X, 0, ERRN);
   for (int I = 2; I <= NX; ++I) update<kRelax, kFirstRow>(A, X, I - 1, ERRN);
