@@ -1,7 +1,9 @@
 // The varno executable: reads its arguments, opens the front end, runs the
 // program on the stand-in PC and ends with the program's status.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "varno 1.2.0";
+constexpr const char* kVersion = "varno 1.2.0\n";
 
 constexpr const char* kUsage =
     "usage: varno [--help | --version]\n"
@@ -26,17 +28,25 @@ constexpr const char* kUsage =
     "one key (a line end is Enter), and every screen row is written as a line of\n"
     "text once it has scrolled off or the program has ended.\n"
     "\n"
-    "Exit status: 0 when the program stops normally, 1 when its output cannot be\n"
-    "written, 2 for a wrong argument, 129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM.\n";
+    "Exit status: 0 when the program stops normally, 1 when its input cannot be\n"
+    "read or its output written, 2 for a wrong argument, 128 + the signal's number\n"
+    "when a signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).\n";
+
+// Writes the text of --help or --version; 1 with the reason when it cannot.
+int print(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "varno: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
     const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") return std::fputs(kUsage, stdout), 0;
-    if (argc == 2 && argument == "--version") return std::puts(kVersion), 0;
-    std::fprintf(stderr, "varno: unknown argument '%s'\n%s", argv[1], kUsage);
+    const bool known = argument == "--help" || argument == "--version";
+    if (known && argc == 2) return print(argument == "--help" ? kUsage : kVersion);
+    std::fprintf(stderr, "varno: unexpected argument '%s'\n%s", argv[known ? 2 : 1], kUsage);
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal

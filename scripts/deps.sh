@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are
-# missing and this user can install them; otherwise names them and fails.
+# Installs the Debian packages that varno needs, when they are missing and
+# this user can install them; otherwise names them and fails. With "run",
+# only what building and running the program needs; else the test tools too.
 set -eu
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang
-          libclang-rt-14-dev)
+packages=(g++ cmake ninja-build libncurses-dev)
+[ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||

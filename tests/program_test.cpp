@@ -18,7 +18,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 const std::vector<std::string> kBanner = {
     "VARNO/V1.2: VARNO matrix solvers",
-    "a console benchmark of iterative band solvers",
+    "written by the VARNO developers",
     " solving Laplace's equation with Dirichlet boundary conditions",
     " (you can break out of iteration loop by tapping the space bar once)",
 };

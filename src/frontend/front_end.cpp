@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "frontend/line_terminal.h"
 #include "frontend/signals.h"
 #include "frontend/terminal.h"
 #include "frontend/transcript.h"
@@ -16,7 +17,12 @@ void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
 
 std::unique_ptr<pc::Host> open_front_end() {
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    if (auto terminal = Terminal::open()) return terminal;
+    const TerminalType type = terminal_type();
+    if (type.name != nullptr && !type.cursor_addressing) {
+      if (auto lines = LineTerminal::open()) return lines;
+    } else if (type.name != nullptr) {
+      if (auto terminal = Terminal::open(type.name)) return terminal;
+    }
   }
   return Transcript::on_standard_streams();
 }

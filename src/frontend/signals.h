@@ -1,13 +1,30 @@
-// SIGTERM, SIGHUP and SIGINT end the program cleanly: a handler notes the
-// signal, and the front end ends the program at its next look at the input.
+// Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2 and SIGALRM end the
+// program cleanly: a handler notes the signal, and the front end ends the
+// program at its next look at the keyboard. The crash signals (SIGQUIT,
+// SIGABRT, SIGSEGV and the like) give a taken-over terminal back from the
+// handler itself and then take their default action. A signal ignored when
+// the program starts (under nohup, say) stays ignored.
 #pragma once
+
+#include <termios.h>
+
+#include <string>
 
 namespace frontend {
 
-// Installs the handlers, without SA_RESTART, so that a blocked read returns.
+// Installs the ending handlers, without SA_RESTART, so that a blocked read
+// returns.
 void catch_ending_signals();
 
 // Ends the program (status 128 + the signal) when one has arrived.
 void end_on_signal();
+
+// From now on a crash signal first restores these terminal modes on
+// standard input and writes `reset` (the terminal's own sequences that leave
+// the alternate screen and show the cursor) to standard output.
+void restore_terminal_on_crash(const termios& modes, const std::string& reset);
+
+// A crash signal no longer touches the terminal.
+void forget_terminal_on_crash();
 
 }  // namespace frontend

@@ -4,27 +4,33 @@
 #include "frontend/terminal.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <clocale>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
+#include "frontend/signals.h"
 #include "pc/runtime.h"
 
 namespace frontend {
 namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
-constexpr std::uint8_t kCtrlC = 0x03;
+constexpr std::uint8_t kCtrlC = 0x03, kCtrlZ = 0x1A;
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
+
+// A string capability of the terminal, or nullptr when it has none.
+const char* capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
+}
 
 // Whether the terminal has hung up, so that no key can come any more.
 bool terminal_gone() {
@@ -41,14 +47,21 @@ long coarse_now() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::open() {
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+std::unique_ptr<Terminal> Terminal::open(const char* type) {
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);  // before ncurses puts a handler of its own there
+  // The terminal's real size, whatever LINES and COLUMNS left over say.
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
+  SCREEN* screen = newterm(type, stdout, stdin);
   if (screen == nullptr) return nullptr;
   std::unique_ptr<Terminal> terminal(new Terminal());
   terminal->screen_ = screen;
   terminal->active_ = true;
+  terminal->may_suspend_ = stop.sa_handler != SIG_IGN;
+  terminal->alternate_screen_ = capability("smcup") != nullptr;
   raw();
   noecho();
   nonl();
@@ -57,10 +70,15 @@ std::unique_ptr<Terminal> Terminal::open() {
   keypad(input, TRUE);
   untouchwin(input);
   terminal->input_ = input;
+  terminal->modes_ = modes;
+  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"})
+    if (const char* sequence = capability(name)) terminal->reset_ += sequence;
+  restore_terminal_on_crash(terminal->modes_, terminal->reset_);
   return terminal;
 }
 
 Terminal::~Terminal() {
+  forget_terminal_on_crash();
   if (active_) endwin();
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
 }
@@ -98,44 +116,57 @@ void Terminal::touched(pc::Machine& machine) {
   if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
-// Puts the BIOS code of one key into the buffer; a resize redraws instead.
-void Terminal::take_key(pc::Machine& machine, int status, wint_t key) {
-  std::uint8_t code = 0;
-  if (status == KEY_CODE_YES) {
-    if (key == KEY_RESIZE) {
-      shown_.clear();
-      clearok(curscr, TRUE);
-      return show(machine);
-    }
-    if (key == KEY_BACKSPACE) code = 0x08;
-    if (key == KEY_ENTER) code = 0x0D;
-  } else if (key == kCtrlC) {
-    throw pc::Stopped{130, {}};
-  } else if (key == L'\n' || key == L'\r') {
-    code = 0x0D;
-  } else if (key == 0x7F) {
-    code = 0x08;
-  } else if (key < 0x80) {
-    code = static_cast<std::uint8_t>(key);
-  } else {
-    code = cp437_code(static_cast<char32_t>(key));
+// Puts the BIOS code of one key into the buffer; a resize redraws, Ctrl-C
+// ends the program and Ctrl-Z suspends it.
+void Terminal::take_key(pc::Machine& machine, int key) {
+  if (key == KEY_RESIZE) return redraw(machine);
+  if (key > 0xFF) {  // a special key
+    machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : 0x00);
+    return;
   }
-  machine.type_key(code);
+  const std::optional<std::uint8_t> code = decoder_.take(static_cast<unsigned char>(key));
+  if (!code) return;
+  if (*code == kCtrlC) throw pc::Stopped{130, {}};
+  if (*code == kCtrlZ && may_suspend_) return suspend(machine);
+  machine.type_key(*code);
+}
+
+// The whole screen drawn anew, the input window kept from drawing itself.
+void Terminal::redraw(const pc::Machine& machine) {
+  untouchwin(window(input_));
+  shown_.clear();
+  clearok(curscr, TRUE);
+  show(machine);
+}
+
+// Gives the terminal back, stops as Ctrl-Z stops a program, and takes the
+// terminal again when continued.
+void Terminal::suspend(const pc::Machine& machine) {
+  endwin();
+  forget_terminal_on_crash();
+  struct sigaction ncurses_stop {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ncurses_stop);
+  std::raise(SIGTSTP);  // here the program waits until it is continued
+  sigaction(SIGTSTP, &ncurses_stop, nullptr);
+  restore_terminal_on_crash(modes_, reset_);
+  redraw(machine);
 }
 
 void Terminal::read_keys(pc::Machine& machine, bool wait) {
   WINDOW* input = window(input_);
-  wint_t key = 0;
   if (!wait) {
     wtimeout(input, 0);
-    for (int status; (status = wget_wch(input, &key)) != ERR;) take_key(machine, status, key);
+    for (int key; (key = wgetch(input)) != ERR;) take_key(machine, key);
     return;
   }
   show(machine);
   wtimeout(input, 100);  // the machine asks again, after a look at the signals
-  const int status = wget_wch(input, &key);
-  if (status != ERR) {
-    take_key(machine, status, key);
+  const int key = wgetch(input);
+  if (key != ERR) {
+    take_key(machine, key);
   } else if (terminal_gone()) {
     machine.end_input();
   }
@@ -143,8 +174,17 @@ void Terminal::read_keys(pc::Machine& machine, bool wait) {
 
 void Terminal::finish(const pc::Machine& machine) {
   if (!active_) return;
+  if (!alternate_screen_) {  // the final screen is on view: leave the cursor below it
+    show(machine);
+    const int row = machine.shown_cursor().row - shown_from_row_;
+    const bool blank = machine.row_text(machine.shown_cursor().row).empty();
+    move(std::min(row + (blank ? 0 : 1), LINES - 1), 0);
+    refresh();
+  }
+  forget_terminal_on_crash();
   endwin();
   active_ = false;
+  if (!alternate_screen_) return;
   const std::string rows = final_screen(machine);
   std::fwrite(rows.data(), 1, rows.size(), stdout);
   std::fflush(stdout);

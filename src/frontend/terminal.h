@@ -2,19 +2,31 @@
 // ncurses, keys read from the terminal and turned into BIOS character codes.
 #pragma once
 
-#include <cwchar>
+#include <termios.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/front_end.h"
+#include "frontend/key_decoder.h"
 
 namespace frontend {
 
+// The description to drive the terminal by: the one TERM names, or, when
+// TERM is unset or unknown, a built-in ANSI description (said on standard
+// error). No name when not even that can be had.
+struct TerminalType {
+  const char* name;
+  bool cursor_addressing;  // false for a dumb terminal
+};
+TerminalType terminal_type();
+
 class Terminal : public FrontEnd {
  public:
-  // Takes over the terminal on standard input and output; nothing when the
-  // terminal cannot be driven (an unknown TERM, say).
-  static std::unique_ptr<Terminal> open();
+  // Takes over the terminal on standard input and output, driven by the
+  // description `type`; nothing when it cannot be driven.
+  static std::unique_ptr<Terminal> open(const char* type);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -23,7 +35,8 @@ class Terminal : public FrontEnd {
   bool ctrl_d_ends_input() const override { return true; }
 
   // Gives the terminal back as it was and leaves the final screen's rows on
-  // its normal screen.
+  // its normal screen; a terminal without an alternate screen shows them
+  // already, and the cursor is left below them.
   void finish(const pc::Machine& machine) override;
 
   int refreshes() const { return refreshes_; }
@@ -32,11 +45,18 @@ class Terminal : public FrontEnd {
   Terminal() = default;
   void read_keys(pc::Machine& machine, bool wait) override;
   void show(const pc::Machine& machine);
-  void take_key(pc::Machine& machine, int status, wint_t key);
+  void redraw(const pc::Machine& machine);
+  void suspend(const pc::Machine& machine);
+  void take_key(pc::Machine& machine, int key);
 
   void* screen_ = nullptr;  // the ncurses SCREEN
   void* input_ = nullptr;   // an untouched WINDOW that keys are read through
   bool active_ = false;
+  bool alternate_screen_ = false;
+  bool may_suspend_ = false;  // Ctrl-Z suspends unless SIGTSTP was ignored at start
+  termios modes_{};           // the terminal's modes before it was taken
+  std::string reset_;         // what leaves the alternate screen and shows the cursor
+  KeyDecoder decoder_;
   std::vector<pc::Cell> shown_;  // what the terminal shows now
   int shown_from_row_ = -1;
   long last_refresh_ = 0;  // nanoseconds of the coarse monotonic clock

@@ -21,7 +21,10 @@ class ByteReader {
     if (next_ == filled_) {
       const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
       if (got < 0 && errno == EINTR) return Transcript::kNoByteYet;
-      if (got <= 0) return Transcript::kEndOfInput;
+      if (got < 0) {
+        throw pc::Stopped{1, std::string("varno: cannot read the input: ") + std::strerror(errno)};
+      }
+      if (got == 0) return Transcript::kEndOfInput;
       filled_ = got;
       next_ = 0;
     }

@@ -22,8 +22,8 @@ class Transcript : public FrontEnd {
 
   Transcript(ReadByte read, Write write) : read_(std::move(read)), write_(std::move(write)) {}
 
-  // Reads file descriptor 0 and writes file descriptor 1; a write that
-  // fails ends the program with status 1 and the reason.
+  // Reads file descriptor 0 and writes file descriptor 1; a read or a write
+  // that fails ends the program with status 1 and the reason.
   static std::unique_ptr<Transcript> on_standard_streams();
 
   void row_leaving(std::span<const pc::Cell> row) override;

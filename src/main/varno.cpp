@@ -33,7 +33,7 @@ void VARNO() {
 
   console::CLRSCR();
   PUTTXT("VARNO/V1.2: VARNO matrix solvers<");
-  PUTTXT("a console benchmark of iterative band solvers<");
+  PUTTXT("written by the VARNO developers<");
   PUTTXT(" solving Laplace's equation with Dirichlet boundary conditions<");
   PUTTXT(" (you can break out of iteration loop by tapping the space bar once)<");
   if ((HAS87(0) & 1) == 0) {

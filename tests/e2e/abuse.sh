@@ -39,5 +39,22 @@ for signal in TERM:143 HUP:129; do
   check "SIG$name leaves the screen so far" grep -q "^number of grid points=80\*80=6400$" "$scratch/out"
 done
 
+# A read error is no end of input: the screen so far, the reason, status 1.
+"$binary" <"$scratch" >"$scratch/out" 2>"$scratch/err"
+check "a read error ends with 1" test $? = 1
+check "a read error is explained" grep -qx "varno: cannot read the input: Is a directory" "$scratch/err"
+check "a read error leaves the screen so far" grep -qx "enter number of grid points NX,NY" "$scratch/out"
+
+# Signals ignored at start stay ignored: under nohup a hang-up does not end
+# a piped run.
+for _ in $(seq 10); do printf '80,80\nnn'; done >"$scratch/in"
+nohup "$binary" <"$scratch/in" >"$scratch/out" 2>/dev/null &
+program=$!
+sleep 0.2
+kill -s HUP "$program"
+wait "$program"
+check "nohup keeps a hang-up from ending the run" test $? = 0
+check "the whole run under nohup" grep -qx "Stop - Program terminated." "$scratch/out"
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -9,7 +9,8 @@ if ! command -v tmux >/dev/null; then
 fi
 socket=varno-test-$$
 tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server 2>/dev/null' EXIT
+scratch=$(mktemp -d)
+trap 'tm kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 # One idle session keeps the server up while the test sessions come and go.
 tm new-session -d -s keep -x 80 -y 25 "sleep 600"
 failed=0 passed=0
@@ -36,12 +37,16 @@ check() {  # name, then a command that must succeed
     failed=$((failed + 1))
   fi
 }
-start() {  # a fresh 80 by 25 pane running varno from a shell
+shell() {  # a fresh 80 by 25 pane running a shell
   tm kill-session -t t 2>/dev/null
   tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
-  tm send-keys -t t "$binary; echo STATUS=\$?" Enter
+}
+start() {  # varno in a fresh pane, from a shell; $1 goes before the command
+  shell
+  tm send-keys -t t "${1:-} $binary; echo STATUS=\$?" Enter
   wait_for '^enter number of grid points NX,NY'
 }
+varno_pid() { pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno; }
 terminal_restored() {
   tm send-keys -t t "stty -a | tr ' ' '\n' | grep -xE 'echo|icanon' | sort | tr '\n' ' '; echo" Enter
   wait_for '^echo icanon ?$'
@@ -104,7 +109,7 @@ check "terminal restored after Ctrl-C" terminal_restored
 # SIGTERM and SIGHUP end the program with the terminal given back.
 for signal in TERM:143 HUP:129; do
   start
-  kill -s "${signal%:*}" "$(pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno)"
+  kill -s "${signal%:*}" "$(varno_pid)"
   check "SIG${signal%:*} ends with ${signal#*:}" wait_for "^STATUS=${signal#*:}$"
   check "terminal restored after SIG${signal%:*}" terminal_restored
 done
@@ -152,7 +157,7 @@ check "terminal restored after the storm" terminal_restored
 start
 tm send-keys -t t "80,80" Enter
 wait_for '^solving using' >/dev/null
-kill -s TERM "$(pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno)"
+kill -s TERM "$(varno_pid)"
 check "SIGTERM during a run ends with 143" wait_for '^STATUS=143$'
 check "terminal restored after SIGTERM during a run" terminal_restored
 
@@ -165,6 +170,96 @@ tm send-keys -t t Enter
 check "tiny terminal quits" wait_for '^STATUS=0$'
 tm resize-window -t t -x 80 -y 25
 check "terminal restored after the tiny terminal" terminal_restored
+
+# The crash signals give the terminal back from their handler and end as
+# the system ends such a signal; the others take the normal ending path.
+for signal in QUIT:131 SEGV:139 USR1:138 ALRM:142; do
+  shell
+  tm send-keys -t t "stty -a >$scratch/before; $binary; echo STATUS=\$?; stty -a >$scratch/after" Enter
+  wait_for '^enter number of grid points NX,NY' >/dev/null
+  kill -s "${signal%:*}" "$(varno_pid)"
+  check "SIG${signal%:*} ends with ${signal#*:}" wait_for "^STATUS=${signal#*:}$"
+  check "terminal modes as they were after SIG${signal%:*}" diff -q "$scratch/before" "$scratch/after"
+  check "alternate screen closed after SIG${signal%:*}" \
+    test "$(tm display -p -t t '#{alternate_on}')" == 0
+done
+
+# An unset or unknown TERM: a warning, and the session live on a built-in
+# description.
+for term in "env -u TERM" "TERM=foobar"; do
+  start "$term"
+  check "$term shows the prompt" wait_for '^enter number of grid points NX,NY$'
+  tm send-keys -t t "3,3" Enter
+  check "$term runs a grid" wait_for '^do you want the solution listed\?\(Y/N\)$'
+  tm send-keys -t t n n Enter
+  check "$term quits" wait_for '^STATUS=0$'
+done
+shell
+tm send-keys -t t "TERM=foobar $binary 2>$scratch/warning; echo STATUS=\$?" Enter
+wait_for '^enter number of grid points NX,NY' >/dev/null
+tm send-keys -t t Enter
+wait_for '^STATUS=0$' >/dev/null
+check "one line of warning names the terminal type" \
+  test "$(cat "$scratch/warning")" == "varno: unknown terminal type 'foobar'; using the built-in description of an ANSI terminal"
+
+# TERM=dumb: line mode, the prompt shown as the program waits, rows as lines.
+start "TERM=dumb"
+check "dumb terminal shows the prompt" wait_for '^enter number of grid points NX,NY$'
+tm send-keys -t t "3,3" Enter
+check "dumb terminal asks the listing question" wait_for '^do you want the solution listed\?\(Y/N\)$'
+tm send-keys -t t y y
+check "dumb terminal draws the map" wait_for '^9 0$'
+tm send-keys -t t Enter
+check "dumb terminal quits" wait_for '^STATUS=0$'
+dumb_session() {
+  tm capture-pane -t t -p -S -100 | sed -n '/^enter number of grid points NX,NY 3,3$/,/^Stop/p' >"$scratch/dumb"
+  printf '3,3\nyy\n' | "$binary" | sed -n '/^enter number of grid points NX,NY 3,3$/,$p' | diff - "$scratch/dumb"
+}
+check "dumb terminal's lines are the transcript's" dumb_session
+check "no progress rows in line mode" test "$(screen | grep -c '^iteration=')" == 0
+
+# A terminal without an alternate screen shows the final screen once.
+start "TERM=vt100"
+tm send-keys -t t "3,3" Enter
+wait_for '^do you want the solution listed' >/dev/null
+tm send-keys -t t n n Enter
+check "vt100 quits" wait_for '^STATUS=0$'
+check "vt100 leaves the final screen once" \
+  test "$(tm capture-pane -t t -p -S -100 | grep -c '^number of grid points= 3\* 3=   9$')" == 1
+check "vt100 leaves the stop line above the status" \
+  test "$(screen | grep -B1 '^STATUS=0$' | head -1)" == "Stop - Program terminated."
+
+# LINES and COLUMNS left over in the environment do not shrink the screen.
+start "LINES=10 COLUMNS=40"
+check "the real size, not LINES and COLUMNS" wait_row 4 " (you can break out of iteration loop by tapping the space bar once)"
+tm send-keys -t t Enter
+wait_for '^STATUS=0$' >/dev/null
+
+# Resizing to one column and back draws the whole screen again.
+start
+tm resize-window -t t -x 1 -y 5
+sleep 0.3
+tm resize-window -t t -x 80 -y 25
+check "the whole screen after a resize from 1 by 5" wait_row 4 " (you can break out of iteration loop by tapping the space bar once)"
+check "the cursor after the prompt after a resize" \
+  test "$(tm display -p -t t '#{cursor_x},#{cursor_y}')" == "34,12"
+
+# Bytes that are no UTF-8 are dropped alone: C3 41 is the key A.
+tm send-keys -t t -l "$(printf '\xc3A')"
+check "C3 41 gives the key A" wait_for '^enter number of grid points NX,NY A$'
+tm send-keys -t t BSpace
+
+# Ctrl-Z suspends with the terminal given back; fg brings the session back.
+tm send-keys -t t C-z
+check "Ctrl-Z suspends" wait_for 'Stopped'
+check "terminal given back while suspended" terminal_restored
+tm send-keys -t t clear Enter fg Enter
+check "fg redraws the screen" wait_row 1 "VARNO/V1.2: VARNO matrix solvers"
+tm send-keys -t t "3,3" Enter
+check "the session works after fg" wait_for '^do you want the solution listed\?\(Y/N\)$'
+tm send-keys -t t n n Enter
+# (the shell does not go on with a command line whose job was stopped)
+check "quits after fg" wait_for '^Stop - Program terminated.$'
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

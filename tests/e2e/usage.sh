@@ -11,7 +11,11 @@ check "--help" 0 $status '[[ $out == usage:* && $out == *"Exit status"* ]]'
 out=$("$binary" --version); status=$?
 check "--version" 0 $status '[[ $out == "varno 1.2.0" ]]'
 err=$("$binary" --frobnicate 2>&1 >/dev/null); status=$?
-check "unknown argument" 2 $status '[[ $err == *"unknown argument"*usage:* ]]'
+check "unknown argument" 2 $status '[[ $err == *"unexpected argument '"'--frobnicate'"'"*usage:* ]]'
 err=$("$binary" --help extra 2>&1 >/dev/null); status=$?
-check "two arguments" 2 $status '[[ $err == *usage:* ]]'
+check "two arguments" 2 $status '[[ $err == "varno: unexpected argument '"'extra'"'"*usage:* ]]'
+for option in --help --version; do
+  err=$("$binary" $option 2>&1 >/dev/full); status=$?
+  check "$option to a full disk" 1 $status '[[ $err == "varno: cannot write to standard output: No space left on device" ]]'
+done
 exit $failed

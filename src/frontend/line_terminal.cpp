@@ -1,0 +1,156 @@
+// The terminal in line mode: rows written as lines, keys read raw.
+#include "frontend/line_terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "frontend/cp437.h"
+#include "frontend/screen_text.h"
+#include "pc/runtime.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::uint8_t kCtrlC = 0x03, kCtrlZ = 0x1A;
+
+std::span<const pc::Cell> row_of(const pc::Machine& machine, int row) {
+  return machine.shown_page().subspan(static_cast<std::size_t>(row) * pc::kColumns, pc::kColumns);
+}
+
+std::uint8_t code_of(pc::Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
+
+// The row's length without its trailing blanks.
+std::size_t text_length(std::span<const pc::Cell> row) {
+  std::size_t length = row.size();
+  while (length > 0 && (code_of(row[length - 1]) == ' ' || code_of(row[length - 1]) == 0)) --length;
+  return length;
+}
+
+}  // namespace
+
+std::unique_ptr<LineTerminal> LineTerminal::open() {
+  std::unique_ptr<LineTerminal> terminal(new LineTerminal());
+  if (::tcgetattr(STDIN_FILENO, &terminal->saved_) != 0) return nullptr;
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  terminal->may_suspend_ = stop.sa_handler != SIG_IGN;
+  terminal->take_modes();
+  return terminal;
+}
+
+LineTerminal::~LineTerminal() { ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_); }
+
+// Keys one at a time, not echoed, Ctrl-C and Ctrl-Z read as keys; output
+// line ends as the terminal had them.
+void LineTerminal::take_modes() {
+  termios modes = saved_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void LineTerminal::write(const std::string& text) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw pc::Stopped{1, std::string("varno: cannot write to the terminal: ") +
+                                               std::strerror(errno)};
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
+  std::string text;
+  const bool same_start = std::equal(shown_.begin(), shown_.begin() + std::min(shown_.size(), length),
+                                     row.begin(), [](std::uint8_t code, pc::Cell cell) {
+                                       return code == code_of(cell);
+                                     });
+  if (!same_start) {  // written over in place: write the line again from its start
+    text += '\r';
+    for (std::size_t c = 0; c < shown_.size(); ++c) text += ' ';
+    text += '\r';
+    shown_.clear();
+  }
+  if (length < shown_.size()) {  // taken back, as by Backspace
+    const std::size_t back = shown_.size() - length;
+    text += std::string(back, '\b') + std::string(back, ' ') + std::string(back, '\b');
+    shown_.resize(length);
+  }
+  for (std::size_t c = shown_.size(); c < length; ++c) {
+    shown_.push_back(code_of(row[c]));
+    text += cp437_glyph(code_of(row[c]));
+  }
+  if (!text.empty()) write(text);
+}
+
+void LineTerminal::end_line(std::span<const pc::Cell> row) {
+  write_up_to(row, std::max(text_length(row), std::min(shown_.size(), text_length(row))));
+  write("\n");
+  shown_.clear();
+}
+
+void LineTerminal::touched(pc::Machine& machine) {
+  const int cursor_row = machine.shown_cursor().row;
+  if (cursor_row == row_) return;
+  if (cursor_row < row_) {  // the screen was cleared: the old row ends as it was
+    shown_.clear();
+    write("\n");
+  } else {
+    for (; row_ < cursor_row; ++row_) end_line(row_of(machine, row_));
+  }
+  row_ = cursor_row;
+}
+
+void LineTerminal::row_leaving(std::span<const pc::Cell> row) {
+  if (row_ > 0) {
+    --row_;  // the rows below move up with the scroll
+  } else {
+    end_line(row);
+  }
+}
+
+void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
+  touched(machine);
+  if (wait) write_up_to(row_of(machine, row_), machine.shown_cursor().column);
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, wait ? 100 : 0) <= 0) return;  // the machine asks again
+  unsigned char bytes[64];
+  const ssize_t got = ::read(STDIN_FILENO, bytes, wait ? sizeof bytes : 1);
+  if (got < 0 && errno == EINTR) return;
+  if (got < 0) throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") +
+                                        std::strerror(errno)};
+  if (got == 0) return machine.end_input();
+  for (ssize_t i = 0; i < got; ++i) {
+    const std::optional<std::uint8_t> code = decoder_.take(bytes[i]);
+    if (!code) continue;
+    if (*code == kCtrlC) throw pc::Stopped{130, {}};
+    if (*code == kCtrlZ && may_suspend_) {
+      suspend();
+      continue;
+    }
+    machine.type_key(*code);
+  }
+}
+
+// Gives the terminal's modes back while stopped, as Ctrl-Z stops a program.
+void LineTerminal::suspend() {
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  std::raise(SIGTSTP);
+  take_modes();
+}
+
+void LineTerminal::finish(const pc::Machine& machine) {
+  const auto row = row_of(machine, machine.shown_cursor().row);
+  if (text_length(row) > 0 || !shown_.empty()) end_line(row);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+}  // namespace frontend

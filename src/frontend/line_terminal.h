@@ -1,0 +1,55 @@
+// The line mode of the terminal front end, for a terminal that cannot move
+// its cursor (TERM=dumb): each screen row is written as a line when the
+// cursor leaves it, and the cursor's row up to the cursor whenever the
+// program waits for a key, so that prompts and questions are seen. A row
+// rewritten in place, such as a solver's progress row, shows only as it
+// last stood. Keys are read one at a time, as on a full terminal.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/front_end.h"
+#include "frontend/key_decoder.h"
+
+namespace frontend {
+
+class LineTerminal : public FrontEnd {
+ public:
+  // Takes the terminal's keys one at a time; nothing when its modes cannot
+  // be set.
+  static std::unique_ptr<LineTerminal> open();
+  ~LineTerminal() override;
+  LineTerminal(const LineTerminal&) = delete;
+  LineTerminal& operator=(const LineTerminal&) = delete;
+
+  void touched(pc::Machine& machine) override;
+  void row_leaving(std::span<const pc::Cell> row) override;
+  bool ctrl_d_ends_input() const override { return true; }
+  // Writes the cursor's row when it holds anything and gives the terminal's
+  // modes back.
+  void finish(const pc::Machine& machine) override;
+
+ private:
+  LineTerminal() = default;
+  void read_keys(pc::Machine& machine, bool wait) override;
+  // Brings the terminal's line up to `length` cells of the row.
+  void write_up_to(std::span<const pc::Cell> row, std::size_t length);
+  void end_line(std::span<const pc::Cell> row);
+  void write(const std::string& text);
+  void take_modes();
+  void suspend();
+
+  termios saved_{};
+  bool may_suspend_ = false;
+  int row_ = 0;                       // the row the terminal's line shows
+  std::vector<std::uint8_t> shown_;   // its codes written so far
+  KeyDecoder decoder_;
+};
+
+}  // namespace frontend
