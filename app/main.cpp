@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontend/front_end.h"
+#include "report/report.h"
+#include "solvers/observer.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
 #include "pc/machine.h"
@@ -15,9 +19,10 @@
 namespace {
 
 constexpr const char* kVersion = "varno 1.2.0\n";
+constexpr const char* kVersionNumber = "1.2.0";
 
 constexpr const char* kUsage =
-    "usage: varno [--help | --version]\n"
+    "usage: varno [--report DIR] | --help | --version\n"
     "\n"
     "VARNO compares three iterative solvers (Gauss-Seidel, SOR and a vectorized\n"
     "Hestenes-Stiefel conjugate gradient) on Laplace's equation over an NX by NY\n"
@@ -27,6 +32,11 @@ constexpr const char* kUsage =
     "screen in the terminal. Otherwise it writes a transcript: every input byte is\n"
     "one key (a line end is Enter), and every screen row is written as a line of\n"
     "text once it has scrolled off or the program has ended.\n"
+    "\n"
+    "--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if\n"
+    "missing: NNN-NXxNY.json with the figures, histories and solutions, a\n"
+    "convergence picture and a map picture per grid, session.json, and from the\n"
+    "second grid on scaling.svg. The session itself is the same.\n"
     "\n"
     "Exit status: 0 when the program stops normally, 1 when its input cannot be\n"
     "read or its output written, 2 for a wrong argument, 128 + the signal's number\n"
@@ -39,21 +49,67 @@ int print(const char* text) {
   return 1;
 }
 
+// What the arguments ask for: --help, --version, or a session with an
+// optional report directory. An error names the argument it is about.
+struct Arguments {
+  const char* text = nullptr;  // --help or --version: the text to print
+  std::optional<std::string> report;
+  std::string error;
+};
+
+Arguments parse(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if ((argument == "--help" || argument == "--version") && argc == 2) {
+      arguments.text = argument == "--help" ? kUsage : kVersion;
+    } else if (argument == "--report" || argument.starts_with("--report=")) {
+      const bool joined = argument != "--report";
+      if (arguments.report) return {nullptr, {}, "--report is given twice"};
+      if (!joined && i + 1 == argc) return {nullptr, {}, "--report needs a directory"};
+      arguments.report = joined ? std::string(argument.substr(9)) : std::string(argv[++i]);
+      if (arguments.report->empty()) return {nullptr, {}, "--report needs a directory"};
+    } else {
+      // --help and --version stand alone: what follows them is the mistake.
+      const bool alone = argument == "--help" || argument == "--version";
+      const char* unexpected = alone && i == 1 ? argv[2] : argv[i];
+      return {nullptr, {}, "unexpected argument '" + std::string(unexpected) + "'"};
+    }
+  }
+  return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    const bool known = argument == "--help" || argument == "--version";
-    if (known && argc == 2) return print(argument == "--help" ? kUsage : kVersion);
-    std::fprintf(stderr, "varno: unexpected argument '%s'\n%s", argv[known ? 2 : 1], kUsage);
+  const Arguments arguments = parse(argc, argv);
+  if (!arguments.error.empty()) {
+    std::fprintf(stderr, "varno: %s\n%s", arguments.error.c_str(), kUsage);
     return 2;
+  }
+  if (arguments.text != nullptr) return print(arguments.text);
+  std::optional<report::Report> session_report;
+  if (arguments.report) {
+    if (const auto reason = report::Report::check(*arguments.report)) {
+      std::fprintf(stderr, "varno: report directory %s\n", reason->c_str());
+      return 2;
+    }
+    session_report.emplace(*arguments.report, report::session_facts(kVersionNumber));
+    solvers::set_observer(&*session_report);
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
   frontend::catch_ending_signals();
-  const std::unique_ptr<pc::Host> host = frontend::open_front_end();
-  pc::Machine machine(*host);
-  const pc::Stopped end = varno::run_program(machine);
+  pc::Stopped end;
+  {
+    const std::unique_ptr<pc::Host> host = frontend::open_front_end();
+    pc::Machine machine(*host);
+    end = varno::run_program(machine);
+  }  // the terminal is given back before anything more is said
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
+  if (session_report) {
+    for (const std::string& failure : session_report->failures())
+      std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!session_report->failures().empty() && end.status == 0) end.status = 1;
+  }
   return end.status;
 }

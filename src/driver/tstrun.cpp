@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "driver/clock.h"
 #include "driver/shomap.h"
+#include "solvers/observer.h"
 #include "solvers/solvers.h"
 #include "vis/vis.h"
 
@@ -23,14 +24,18 @@ i16 IFAIL = 0;
 
 // One solver between its heading and its report line, timed by the clock.
 template <typename Solve>
-void timed_run(const char* heading, console::Line& LINE, Solve solve) {
+void timed_run(solvers::Solver solver, const char* heading, i16 NXY, console::Line& LINE,
+               Solve solve) {
   PUTTXT(heading);
+  solvers::Observer* observer = solvers::observer();
+  if (observer) observer->run_starting(solver, NXY);
   float start = 0.0f, end = 0.0f;
   TIMSEC(start);
   solve();
   TIMSEC(end);
   const float reduction = static_cast<float>(static_cast<long double>(ERRN) / ERR0);
   const float seconds = static_cast<float>(static_cast<long double>(end) - start);
+  if (observer) observer->run_ended(IFAIL, ERR0, ERRN, reduction, seconds);
   console::CLRLIN();
   console::LineWriter(LINE)
       .text("error reduction ")
@@ -128,16 +133,21 @@ void TSTRUN(float* AS, float* AN, float* AP, float* AE, float* AW, float* B, flo
             i16 NY, i16 NXY, console::Line& LINE) {
   build_problem(AS, AN, AP, AE, AW, B, NX, NY, NXY, LINE);
 
-  timed_run("solving using Gauss-Seidel<", LINE, [&] {
+  using solvers::Solver;
+  timed_run(Solver::kGaussSeidel, "solving using Gauss-Seidel<", NXY, LINE, [&] {
     solvers::SOLVGS(AS, AN, AP, AE, AW, B, XGS, NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
   });
-  timed_run("solving using SOR<", LINE, [&] {
+  timed_run(Solver::kSor, "solving using SOR<", NXY, LINE, [&] {
     solvers::SOLVSR(AS, AN, AP, AE, AW, B, XSOR, NX, NY, NXY, ERR0, ERRN, LINE, IFAIL);
   });
-  timed_run("solving using vectorized Hestenes-Stiefel<", LINE, [&] {
-    solvers::SOLVHS(AS, AN, AP, AE, AW, B, XHSV, WK1, WK2, WK3, WK4, NX, NXY, ERR0, ERRN, LINE,
-                    IFAIL);
-  });
+  timed_run(Solver::kHestenesStiefel, "solving using vectorized Hestenes-Stiefel<", NXY, LINE,
+            [&] {
+              solvers::SOLVHS(AS, AN, AP, AE, AW, B, XHSV, WK1, WK2, WK3, WK4, NX, NXY, ERR0,
+                              ERRN, LINE, IFAIL);
+            });
+
+  if (solvers::Observer* observer = solvers::observer())
+    observer->grid_ended({AS, AN, AP, AE, AW, B, NX, NY, NXY}, XGS, XSOR, XHSV);
 
   if (ask("do you want the solution listed?(Y/N)_") == 'Y')
     list_solutions(XGS, XSOR, XHSV, NXY, LINE);

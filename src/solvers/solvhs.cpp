@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "solvers/band.h"
+#include "solvers/observer.h"
 #include "solvers/solvers.h"
 #include "vis/vis.h"
 
@@ -68,6 +69,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
     }
     VIAMAX(index, WK1, 1, NXY);
     ERRN = std::fabs(WK1[index - 1]);  // largest residual
+    measured(ERRN);
     if (ITER == 1) ERR0 = ERRN;
     if (ERRN < kConvergence * ERR0) return;
     if (ITER > 1) {  // beta = (r.Ap)/pAp

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "solvers/band.h"
+#include "solvers/observer.h"
 #include "solvers/solvers.h"
 
 namespace solvers {
@@ -113,6 +114,7 @@ void iterate(const BandView& A, float* X, float& ERR0, float& ERRN, console::Lin
   for (i16 n = 1; n <= A.NXY; ++n) {
     if (console::KEYHIT(0) != 0) return end(2, "operator break!<");
     ERRN = sweep<kRelax>(A, X);
+    measured(ERRN);
     if (n == 1) ERR0 = ERRN;
     show_progress(n, ERRN, LINE);
     if (ERRN < kConvergence * ERR0) return;

@@ -1,0 +1,28 @@
+// The report's JSON documents.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "report/record.h"
+
+namespace report {
+
+// A single-precision value as a JSON number that reads back, rounded to
+// single precision, to the same bits; null when it is not finite.
+nlohmann::ordered_json single(float value);
+
+// One grid's file: the grid, its three runs with their histories, and the
+// three solutions as NY rows of NX values.
+nlohmann::ordered_json grid_document(const GridRecord& grid);
+
+struct SessionFacts {
+  std::string version, started, processor;
+};
+
+// session.json: the facts of the session and each grid so far, without
+// histories and solutions, with the name of the grid's file.
+nlohmann::ordered_json session_document(const SessionFacts& facts, const std::vector<GridRecord>& grids);
+
+}  // namespace report

@@ -1,0 +1,261 @@
+// The pictures: line plots with legends and a shaded contour map, each one
+// PLplot stream writing one SVG text into memory.
+#include "report/plots.h"
+
+#include <plstream.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <new>
+
+namespace report {
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;  // the SVG page in points
+// Colour map 0 entries of the three solvers' lines, in the driver's order.
+constexpr PLINT kSolverColour[3] = {2, 3, 4};
+
+// An SVG picture drawn into memory. PLplot closes the stream's file when
+// the stream ends, which completes the text.
+class Svg {
+ public:
+  explicit Svg(int panels) : file_(open_memstream(&text_, &size_)) {
+    if (file_ == nullptr) throw std::bad_alloc();  // else PLplot would ask for a file name
+    stream_ = std::make_unique<plstream>();
+    configure(*stream_, panels);
+  }
+  ~Svg() { std::free(text_); }
+  Svg(const Svg&) = delete;
+  Svg& operator=(const Svg&) = delete;
+  plstream& operator*() { return *stream_; }
+  plstream* operator->() { return stream_.get(); }
+  // Ends the stream and hands over the SVG text.
+  std::string finish() {
+    stream_.reset();
+    return text_ != nullptr ? std::string(text_, size_) : std::string();
+  }
+
+ private:
+  // White ground, black ink, the solvers' colours, `panels` side by side.
+  void configure(plstream& pls, int panels);
+
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  FILE* file_;
+  std::unique_ptr<plstream> stream_;
+};
+
+void Svg::configure(plstream& pls, int panels) {
+  pls.sdev("svg");
+  pls.sfile(file_);
+  pls.spage(0, 0, kWidth * panels, kHeight, 0, 0);
+  pls.scolbg(255, 255, 255);
+  pls.scol0(1, 0, 0, 0);
+  pls.scol0(2, 200, 40, 40);
+  pls.scol0(3, 30, 120, 200);
+  pls.scol0(4, 20, 150, 60);
+  pls.ssub(panels, 1);
+}
+
+// Log10 of the positive finite values, the others left out of the range.
+struct LogRange {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  void take(double value) {
+    if (!(value > 0) || !std::isfinite(value)) return;
+    low = std::min(low, std::log10(value));
+    high = std::max(high, std::log10(value));
+  }
+  // The range padded to whole decades, one decade when nothing was taken.
+  std::pair<double, double> decades() const {
+    if (low > high) return {-1, 0};
+    double from = std::floor(low), to = std::ceil(high);
+    if (from == to) to = from + 1;
+    return {from, to};
+  }
+};
+
+// Grid indices from 0 to the grid's I and J from 1.
+void one_based(PLFLT i, PLFLT j, PLFLT* x, PLFLT* y, PLPointer) { *x = i + 1, *y = j + 1; }
+
+// A legend of the three solvers' lines inside the plot, at `position`.
+void legend(plstream& pls, const GridRecord& grid, PLINT position) {
+  PLINT options[3], colours[3], styles[3] = {1, 1, 1};
+  PLFLT widths[3] = {2, 2, 2};
+  const char* names[3];
+  for (int s = 0; s < 3; ++s) {
+    options[s] = PL_LEGEND_LINE;
+    colours[s] = kSolverColour[s];
+    names[s] = solver_name(grid.runs[s].solver);
+  }
+  PLFLT width = 0, height = 0;
+  pls.legend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, 3, options, 1.0, 1.0,
+             2.0, 0.0, colours, names, nullptr, nullptr, nullptr, nullptr, colours, styles, widths,
+             nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+std::string convergence_svg(const GridRecord& grid) {
+  LogRange range;
+  std::size_t longest = 1;
+  for (const RunRecord& run : grid.runs) {
+    for (float e : run.history) range.take(e);
+    range.take(5.0E-4 * run.err0);
+    longest = std::max(longest, run.history.size());
+  }
+  const auto [low, high] = range.decades();
+  Svg pls(1);
+  pls->init();
+  pls->col0(1);
+  pls->env(1, static_cast<PLFLT>(longest), low, high, 0, 20);  // 20: log scale on y
+  const std::string title = "Convergence on the " + std::to_string(grid.nx) + " by " +
+                            std::to_string(grid.ny) + " grid";
+  pls->lab("iteration", "error measure ERRN", title.c_str());
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    pls->col0(kSolverColour[s]);
+    pls->width(2);
+    pls->lsty(1);
+    // The history as runs of drawable points; a zero or NaN breaks the line.
+    std::vector<PLFLT> x, y;
+    auto flush = [&] {
+      if (x.size() == 1) pls->poin(1, x.data(), y.data(), 17);
+      if (x.size() > 1) pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
+      x.clear(), y.clear();
+    };
+    for (std::size_t i = 0; i < run.history.size(); ++i) {
+      const double e = run.history[i];
+      if (e > 0 && std::isfinite(e)) {
+        x.push_back(static_cast<PLFLT>(i + 1));
+        y.push_back(std::log10(e));
+      } else {
+        flush();
+      }
+    }
+    flush();
+    const double stop = 5.0E-4 * run.err0;  // the stopping level, dashed
+    if (stop > 0 && std::isfinite(stop)) {
+      pls->lsty(2);
+      pls->width(1);
+      PLFLT sx[2] = {1, static_cast<PLFLT>(longest)}, sy[2] = {std::log10(stop), std::log10(stop)};
+      pls->line(2, sx, sy);
+      pls->lsty(1);
+    }
+  }
+  pls->width(1);
+  pls->col0(1);
+  legend(*pls, grid, PL_POSITION_TOP | PL_POSITION_RIGHT);
+  return pls.finish();
+}
+
+std::string map_svg(const GridRecord& grid) {
+  const std::vector<float>& x = grid.solutions[2];
+  const int nx = grid.nx, ny = grid.ny;
+  float minimum = std::numeric_limits<float>::infinity(), maximum = -minimum;
+  for (float v : x)
+    if (std::isfinite(v)) minimum = std::min(minimum, v), maximum = std::max(maximum, v);
+  if (minimum > maximum) minimum = maximum = 0;
+  // The map's ten levels, min + d*(max - min)/9; a flat solution gets one band.
+  constexpr int kLevels = 10;
+  PLFLT levels[kLevels];
+  const double span = maximum > minimum ? maximum - minimum : 1.0;
+  for (int d = 0; d < kLevels; ++d) levels[d] = minimum + span * d / (kLevels - 1);
+  PLFLT** z = nullptr;
+  Svg pls(1);
+  pls->init();
+  pls->Alloc2dGrid(&z, nx, ny);
+  for (int I = 0; I < nx; ++I)
+    for (int J = 0; J < ny; ++J) {
+      const float v = x[J * nx + I];
+      z[I][J] = std::isfinite(v) ? v : minimum;
+    }
+  pls->adv(0);
+  pls->vpor(0.1, 0.82, 0.1, 0.9);
+  pls->wind(1, nx, ny, 1);  // grid row 1 at the top
+  // Dark blue through green to yellow, light for the high values.
+  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
+  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
+        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
+  pls->scmap1n(256);
+  pls->scmap1l(true, 5, at, red, green, blue, nullptr);
+  pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, levels, kLevels, 1, 0, 0, plcallback::fill,
+              true, nullptr, nullptr);
+  pls->col0(1);
+  pls->cont(z, nx, ny, 1, nx, 1, ny, levels, kLevels, one_based, nullptr);
+  pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
+  const std::string title = "Hestenes-Stiefel solution on the " + std::to_string(nx) + " by " +
+                            std::to_string(ny) + " grid";
+  pls->lab("column I", "row J", title.c_str());
+  // The colour bar: the bands and their levels' values.
+  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
+  const char* labels[] = {"value"};
+  const char* axis_options[] = {"bcvtm"};
+  PLFLT ticks[] = {0};
+  PLINT subticks[] = {0}, values_count[] = {kLevels};
+  PLFLT* values[] = {levels};
+  PLFLT width = 0, height = 0;
+  pls->schr(0, 0.75);
+  pls->prec(1, 3);  // the levels' values to three decimals
+  pls->colorbar(&width, &height, PL_COLORBAR_SHADE | PL_COLORBAR_SHADE_LABEL, 0, 0.02, 0, 0.04,
+                0.8, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1, axis_options, ticks,
+                subticks, values_count, values);
+  pls->Free2dGrid(z, nx, ny);
+  return pls.finish();
+}
+
+std::string scaling_svg(const std::vector<GridRecord>& grids) {
+  Svg pls(2);
+  pls->init();
+  struct Panel {
+    const char* label;
+    double (*figure)(const RunRecord&);
+  };
+  const Panel panels[] = {
+      {"iterations", [](const RunRecord& r) { return static_cast<double>(r.history.size()); }},
+      {"seconds (monotonic clock)", [](const RunRecord& r) { return r.seconds; }},
+  };
+  std::vector<const GridRecord*> by_nodes;
+  for (const GridRecord& grid : grids) by_nodes.push_back(&grid);
+  std::stable_sort(by_nodes.begin(), by_nodes.end(), [](const GridRecord* a, const GridRecord* b) {
+    return a->nx * a->ny < b->nx * b->ny;
+  });
+  for (const Panel& panel : panels) {
+    LogRange nodes, figures;
+    for (const GridRecord* grid : by_nodes) {
+      nodes.take(grid->nx * grid->ny);
+      for (const RunRecord& run : grid->runs) figures.take(panel.figure(run));
+    }
+    const auto [x0, x1] = nodes.decades();
+    const auto [y0, y1] = figures.decades();
+    pls->col0(1);
+    pls->env(x0, x1, y0, y1 + 1, 0, 30);  // 30: log scale on both axes; a decade for the legend
+    pls->lab("nodes", panel.label, (std::string(panel.label) + " against nodes").c_str());
+    for (int s = 0; s < 3; ++s) {
+      std::vector<PLFLT> x, y;
+      for (const GridRecord* grid : by_nodes) {
+        const double figure = panel.figure(grid->runs[s]);
+        if (!(figure > 0) || !std::isfinite(figure)) continue;
+        x.push_back(std::log10(grid->nx * grid->ny));
+        y.push_back(std::log10(figure));
+      }
+      pls->col0(kSolverColour[s]);
+      pls->width(2);
+      if (!x.empty()) {
+        pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
+        pls->poin(static_cast<PLINT>(x.size()), x.data(), y.data(), 17);
+      }
+      pls->width(1);
+    }
+    pls->col0(1);
+    legend(*pls, grids.front(), PL_POSITION_TOP | PL_POSITION_LEFT);
+  }
+  return pls.finish();
+}
+
+}  // namespace report

@@ -1,0 +1,43 @@
+// Names of solvers and outcomes, and a grid's file names.
+#include "report/record.h"
+
+#include <cstdio>
+
+namespace report {
+
+std::string GridRecord::stem() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%03d-%dx%d", number, nx, ny);
+  return text;
+}
+
+const char* solver_name(solvers::Solver solver) {
+  switch (solver) {
+    case solvers::Solver::kGaussSeidel: return "Gauss-Seidel";
+    case solvers::Solver::kSor: return "SOR";
+    case solvers::Solver::kHestenesStiefel: return "Hestenes-Stiefel";
+  }
+  return "";
+}
+
+const char* solver_key(solvers::Solver solver) {
+  switch (solver) {
+    case solvers::Solver::kGaussSeidel: return "gauss_seidel";
+    case solvers::Solver::kSor: return "sor";
+    case solvers::Solver::kHestenesStiefel: return "hestenes_stiefel";
+  }
+  return "";
+}
+
+const char* outcome(solvers::Solver solver, int ifail) {
+  // Gauss-Seidel and SOR: 0 converged, 1 singular, 2 break, 3 limit.
+  // Hestenes-Stiefel: 0 converged, 1 input error, 2 singular, 3 limit, 4 break.
+  static const char* const kSweeps[] = {"converged", "singular", "break", "limit"};
+  static const char* const kConjugateGradient[] = {"converged", "input error", "singular",
+                                                   "limit", "break"};
+  if (solver == solvers::Solver::kHestenesStiefel)
+    return ifail >= 0 && ifail <= 4 ? kConjugateGradient[ifail] : "unknown";
+  return ifail >= 0 && ifail <= 3 ? kSweeps[ifail] : "unknown";
+}
+
+}  // namespace report

@@ -1,0 +1,37 @@
+// What the report keeps of a session: each grid's three runs, as measured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solvers/observer.h"
+
+namespace report {
+
+struct RunRecord {
+  solvers::Solver solver{};
+  int ifail = 0;
+  float err0 = 0, errn = 0, reduction = 0, seconds_shown = 0;
+  double seconds = 0;          // by the monotonic clock
+  std::vector<float> history;  // ERRN of every iteration that computed one
+};
+
+struct GridRecord {
+  int number = 0;  // in the session, from 1
+  int nx = 0, ny = 0;
+  RunRecord runs[3];
+  std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
+
+  // "003-80x80": the start of the grid's file names.
+  std::string stem() const;
+};
+
+// "Gauss-Seidel", "SOR", "Hestenes-Stiefel".
+const char* solver_name(solvers::Solver solver);
+// "gauss_seidel", "sor", "hestenes_stiefel".
+const char* solver_key(solvers::Solver solver);
+// The outcome that the solver's IFAIL code names: "converged", "singular",
+// "break", "limit" or "input error".
+const char* outcome(solvers::Solver solver, int ifail);
+
+}  // namespace report
