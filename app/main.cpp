@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   std::optional<report::Report> session_report;
   if (arguments.report) {
     if (const auto reason = report::Report::check(*arguments.report)) {
-      std::fprintf(stderr, "varno: report directory %s\n", reason->c_str());
+      std::fprintf(stderr, "varno: --report: %s\n", reason->c_str());
       return 2;
     }
     session_report.emplace(*arguments.report, report::session_facts(kVersionNumber));

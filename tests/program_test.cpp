@@ -82,7 +82,7 @@ TEST(Program, AWordAtThePromptStopsWithoutAMessage) {
 }
 
 TEST(Program, WithoutACoprocessorOnlyTheBannerAndTheMessage) {
-  const Session session = run_session("10,10\n", {.coprocessor = false, .queued_keys = ""});
+  const Session session = run_session("10,10\n", {.coprocessor = false, .queued_keys = "", .on_change = {}});
   std::vector<std::string> expected = kBanner;
   expected.insert(expected.end(),
                   {"no math coprocessor - find another machine", "Stop - Program terminated."});

@@ -2,6 +2,7 @@
 // transcript front end would, with the clock stopped at noon.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontend/transcript.h"
@@ -16,17 +17,28 @@ struct Session {
 struct SessionOptions {
   bool coprocessor = true;
   std::string queued_keys;  // already in the keyboard buffer when the program starts
+  std::function<void(pc::Machine&)> on_change;  // at every change of the screen
+};
+
+// The transcript front end, with a look at every change of the screen.
+struct WatchedTranscript : frontend::Transcript {
+  using frontend::Transcript::Transcript;
+  std::function<void(pc::Machine&)> on_change;
+  void touched(pc::Machine& machine) override {
+    if (on_change) on_change(machine);
+  }
 };
 
 inline Session run_session(const std::string& input, const SessionOptions& options = {}) {
   Session session;
   std::size_t next = 0;
-  frontend::Transcript transcript(
+  WatchedTranscript transcript(
       [&]() -> int {
         return next < input.size() ? static_cast<unsigned char>(input[next++])
                                    : frontend::Transcript::kEndOfInput;
       },
       [&](std::string_view text) { session.transcript += text; });
+  transcript.on_change = options.on_change;
   pc::Machine machine(transcript);
   machine.coprocessor_fitted = options.coprocessor;
   machine.set_clock({12, 0, 0, 0});

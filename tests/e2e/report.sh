@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# varno --report DIR as a user runs it: the same transcript, files that open
+# as pictures, the refusals before the screen opens, and a directory lost in
+# the middle of a session.
+set -u
+binary=$1
+failed=0 passed=0
+check() {  # name, then a command that must succeed
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
+}
+scratch=$(mktemp -d)
+trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+mask() { sed -E 's/CPU=.{8} sec/CPU=<seconds> sec/'; }
+input='10,10\nnn25,25\nnn80,80\nnn\n'
+
+# The same session, with the report beside it.
+printf "$input" | "$binary" | mask >"$scratch/plain"
+printf "$input" | "$binary" --report "$scratch/out/deep" | mask >"$scratch/reported"
+check "exit 0 with a report" test "${PIPESTATUS[1]}" = 0
+check "the transcript does not change" cmp -s "$scratch/plain" "$scratch/reported"
+expected="001-10x10-convergence.svg 001-10x10-map.svg 001-10x10.json 002-25x25-convergence.svg
+002-25x25-map.svg 002-25x25.json 003-80x80-convergence.svg 003-80x80-map.svg 003-80x80.json
+scaling.svg session.json"
+check "the files of three grids" test "$(ls "$scratch/out/deep" | tr '\n' ' ')" == "$(echo $expected) "
+if command -v rsvg-convert >/dev/null; then
+  for svg in "$scratch"/out/deep/*.svg; do
+    rsvg-convert "$svg" -o "$scratch/picture.png" 2>/dev/null
+    check "$(basename "$svg") converts to a picture" \
+      test "$(head -c 8 "$scratch/picture.png" | od -An -tx1 | tr -d ' ')" == 89504e470d0a1a0a
+  done
+else
+  echo "FAIL rsvg-convert is not installed, so the pictures cannot be checked"
+  failed=$((failed + 1))
+fi
+printf '3,3\nnn\n' | "$binary" --report="$scratch/joined" >/dev/null
+check "--report=DIR" test -f "$scratch/joined/001-3x3.json"
+
+# Refused before the screen opens: one line, status 2, nothing else touched.
+refused() {  # name, expected reason, then the arguments
+  local name=$1 reason=$2
+  shift 2
+  printf '3,3\nnn\n' | "$binary" "$@" >"$scratch/stdout" 2>"$scratch/stderr"
+  local status=$?
+  check "$name: status 2" test "$status" = 2
+  check "$name: nothing on the screen" test ! -s "$scratch/stdout"
+  check "$name: the reason" grep -qE "$reason" "$scratch/stderr"
+}
+touch "$scratch/a-file"
+refused "a file" "^varno: --report: '.*/a-file' is not a directory$" --report "$scratch/a-file"
+refused "under a file" "^varno: --report: cannot create '.*/a-file/sub': " \
+  --report "$scratch/a-file/sub"
+check "under a file: nothing made" test -f "$scratch/a-file"
+if [ "$(id -u)" = 0 ]; then unwritable=/proc/1; else
+  unwritable=$scratch/locked
+  mkdir "$unwritable" && chmod 500 "$unwritable"
+fi
+refused "not writable" "^varno: --report: cannot write in '$unwritable': " --report "$unwritable"
+refused "given twice" "^varno: --report is given twice$" --report "$scratch/x" --report "$scratch/y"
+refused "no directory" "^varno: --report needs a directory$" --report
+refused "an empty directory" "^varno: --report needs a directory$" --report=
+check "refusals make no directory" test ! -e "$scratch/x"
+
+# The directory removed during the session: the session goes on, and at the
+# end each file it could not write is named and the status is 1.
+mkfifo "$scratch/keys"
+"$binary" --report "$scratch/lost" <"$scratch/keys" >"$scratch/stdout" 2>"$scratch/stderr" &
+program=$!
+exec 3>"$scratch/keys"
+printf '3,3\nnn' >&3
+for _ in $(seq 100); do [ -f "$scratch/lost/session.json" ] && break; sleep 0.05; done
+rm -rf "$scratch/lost"
+printf '4,4\nnn\n' >&3
+exec 3>&-
+wait "$program"
+check "a lost directory ends with 1" test $? = 1
+check "the session went on" grep -q "^number of grid points= 4\* 4=  16$" "$scratch/stdout"
+check "the session ended normally" grep -qx "Stop - Program terminated." "$scratch/stdout"
+check "each lost file is named" \
+  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 3
+check "session.json is named" grep -q "lost/session.json: No such file" "$scratch/stderr"
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

@@ -1,0 +1,204 @@
+// The report of a session: what it keeps agrees with what the screen showed,
+// and the session does not change by one character.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/fields.h"
+#include "report/json.h"
+#include "report/report.h"
+#include "session.h"
+#include "solvers/observer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A fresh report directory, removed afterwards, and the report installed
+// for the sessions of one test.
+class ReportTest : public ::testing::Test {
+ protected:
+  fs::path directory;
+  std::optional<report::Report> report;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/varno-report-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+    report.emplace(directory.string(), report::SessionFacts{"1.2.0", "2026-12-22T12:00:00+0000", "cpu"});
+    solvers::set_observer(&*report);
+  }
+  void TearDown() override {
+    solvers::set_observer(nullptr);
+    fs::remove_all(directory);
+  }
+  json read(const std::string& name) const {
+    std::ifstream file(directory / name);
+    return json::parse(file);
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string fixed(float value, int width, int decimals) {
+  console::Line line{};
+  console::LineWriter(line).fixed(value, width, decimals).text("_");
+  return std::string(line.data(), static_cast<std::size_t>(width));
+}
+
+std::string exponent(float value) {
+  console::Line line{};
+  console::LineWriter(line).exponent(value, 7, 0).text("_");
+  return std::string(line.data(), 7);
+}
+
+// The progress rows of a session, one list per run, as each was shown.
+struct ProgressRows {
+  std::vector<std::vector<std::string>> runs;
+  void look(pc::Machine& machine) {
+    const std::string row = machine.row_text(machine.shown_cursor().row);
+    if (!row.starts_with("iteration=") || row.size() != 31) return;
+    if (row.substr(10, 5) == "    1" && (runs.empty() || runs.back().back() != row)) runs.emplace_back();
+    if (runs.back().empty() || runs.back().back() != row) runs.back().push_back(row);
+  }
+};
+
+float as_single(const json& value) { return static_cast<float>(value.get<double>()); }
+
+TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
+  const std::string input = "10,10\ny\rn25,25\nnn4,6\nnn\n";
+  solvers::set_observer(nullptr);
+  const Session without = run_session(input);
+  solvers::set_observer(&*report);
+  ProgressRows progress;
+  const Session with = run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) { progress.look(m); }});
+  EXPECT_EQ(with.transcript, without.transcript) << "the clock is stopped: not even CPU differs";
+  EXPECT_EQ(with.status, 0);
+  EXPECT_TRUE(report->failures().empty());
+
+  const std::vector<std::string> rows = lines_of(with.transcript);
+  std::vector<std::string> report_lines;
+  for (const std::string& row : rows)
+    if (row.starts_with("error reduction ")) report_lines.push_back(row);
+  ASSERT_EQ(report_lines.size(), 9u);
+  ASSERT_EQ(progress.runs.size(), 9u);
+
+  const char* files[] = {"001-10x10.json", "002-25x25.json", "003-4x6.json"};
+  const int sizes[][2] = {{10, 10}, {25, 25}, {4, 6}};
+  const char* names[] = {"Gauss-Seidel", "SOR", "Hestenes-Stiefel"};
+  for (int g = 0; g < 3; ++g) {
+    const json grid = read(files[g]);
+    EXPECT_EQ(grid["nx"], sizes[g][0]);
+    EXPECT_EQ(grid["ny"], sizes[g][1]);
+    EXPECT_EQ(grid["nodes"], sizes[g][0] * sizes[g][1]);
+    ASSERT_EQ(grid["runs"].size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+      const json& run = grid["runs"][s];
+      const std::string name = std::string(files[g]) + " " + names[s];
+      EXPECT_EQ(run["solver"], names[s]) << name;
+      EXPECT_EQ(run["outcome"], "converged") << name;
+      EXPECT_EQ(run["ifail"], 0) << name;
+      const json& history = run["history"];
+      EXPECT_EQ(run["iterations"], history.size()) << name;
+      const std::vector<std::string>& shown = progress.runs[g * 3 + s];
+      // The conjugate gradient measures once more than it shows: the
+      // measure that meets the stopping test.
+      ASSERT_EQ(history.size(), shown.size() + (s == 2 ? 1 : 0)) << name;
+      for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(fixed(as_single(history[i]), 8, 5), shown[i].substr(23)) << name << " " << i;
+      EXPECT_EQ(as_single(run["errn"]), as_single(history.back())) << name;
+      EXPECT_EQ(as_single(run["err0"]), as_single(history.front())) << name;
+      const std::string& line = report_lines[g * 3 + s];
+      EXPECT_EQ(exponent(as_single(run["reduction"])), line.substr(16, 7)) << name;
+      EXPECT_EQ(fixed(as_single(run["seconds_shown"]), 8, 3), line.substr(29, 8)) << name;
+      EXPECT_GE(run["seconds"].get<double>(), 0.0) << name;
+    }
+    for (const char* key : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
+      ASSERT_EQ(grid["solutions"][key].size(), static_cast<std::size_t>(sizes[g][1])) << key;
+      EXPECT_EQ(grid["solutions"][key][0].size(), static_cast<std::size_t>(sizes[g][0])) << key;
+    }
+  }
+
+  // The 10 by 10 listing shows every node's three values.
+  const json first = read(files[0]);
+  std::size_t row = 0;
+  while (rows[row] != "node    G-S      SOR      HSV") ++row;
+  for (int k = 1; k <= 100; ++k) {
+    const std::string& listed = rows[row + static_cast<std::size_t>(k)];
+    const int I = (k - 1) % 10, J = (k - 1) / 10;
+    int s = 0;
+    for (const char* key : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
+      ASSERT_EQ(fixed(as_single(first["solutions"][key][J][I]), 8, 5), listed.substr(5 + 9 * s, 8))
+          << "node " << k << " " << key;
+      ++s;
+    }
+  }
+
+  const json session = read("session.json");
+  EXPECT_EQ(session["version"], "1.2.0");
+  ASSERT_EQ(session["grids"].size(), 3u);
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_EQ(session["grids"][g]["file"], files[g]);
+    EXPECT_FALSE(session["grids"][g]["runs"][0].contains("history"));
+    EXPECT_FALSE(session["grids"][g].contains("solutions"));
+  }
+  for (const char* picture : {"001-10x10-convergence.svg", "001-10x10-map.svg",
+                              "003-4x6-convergence.svg", "003-4x6-map.svg", "scaling.svg"})
+    EXPECT_TRUE(fs::file_size(directory / picture) > 0) << picture;
+  for (const auto& entry : fs::directory_iterator(directory))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(ReportTest, TheSorLimitAndABreak) {
+  // A key typed while Gauss-Seidel shows its 50th iteration on the 80 by 80
+  // grid breaks the run at the next poll.
+  bool typed = false;
+  run_session("3,3\nnn80,80\nnn\n", {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) {
+                if (!typed && m.row_text(m.shown_cursor().row).starts_with("iteration=   50")) {
+                  m.type_key(' ');
+                  typed = true;
+                }
+              }});
+  const json small = read("001-3x3.json");
+  EXPECT_EQ(small["runs"][1]["outcome"], "limit");
+  EXPECT_EQ(small["runs"][1]["ifail"], 3);
+  EXPECT_EQ(small["runs"][1]["history"].size(), 9u);
+  const json large = read("002-80x80.json");
+  EXPECT_EQ(large["runs"][0]["outcome"], "break");
+  EXPECT_EQ(large["runs"][0]["ifail"], 2);
+  EXPECT_EQ(large["runs"][0]["history"].size(), 50u);
+  EXPECT_EQ(large["runs"][1]["outcome"], "converged");
+}
+
+TEST(ReportJson, SingleValuesReadBackToTheSameBits) {
+  const float cases[] = {0.0f, -0.0f, 0.1f, 1.0f / 3, 5.0E-4f, 2.5E-4f * 0.5f,
+                         std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::denorm_min(), -123.456f, 0.50097656f};
+  for (float value : cases) {
+    const json parsed = json::parse(json(report::single(value)).dump());
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(parsed.get<double>())),
+              std::bit_cast<std::uint32_t>(value))
+        << value;
+  }
+  for (float value : {std::nanf(""), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()})
+    EXPECT_TRUE(report::single(value).is_null()) << value;
+}
+
+}  // namespace
