@@ -18,4 +18,8 @@ for option in --help --version; do
   err=$("$binary" $option 2>&1 >/dev/full); status=$?
   check "$option to a full disk" 1 $status '[[ $err == "varno: cannot write to standard output: No space left on device" ]]'
 done
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$(dirname "$0")/../../varno.1" 2>&1 >/dev/null)
+  check "the manual page reads without warnings" 0 0 '[[ -z $warnings ]]'
+fi
 exit $failed
