@@ -3,9 +3,11 @@
 # this user can install them; otherwise names them and fails. With "run",
 # only what building and running the program needs; else the test tools too.
 set -eu
-packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
+          liblapacke-dev)
 [ "${1:-}" = run ] ||
-  packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db)
+  packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db
+             python3 chromium)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||

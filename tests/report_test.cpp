@@ -2,6 +2,7 @@
 // and the session does not change by one character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "console/fields.h"
+#include "problem.h"
+#include "report/exact.h"
 #include "report/json.h"
 #include "report/report.h"
 #include "session.h"
@@ -199,6 +202,81 @@ TEST(ReportJson, SingleValuesReadBackToTheSameBits) {
   for (float value : {std::nanf(""), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()})
     EXPECT_TRUE(report::single(value).is_null()) << value;
+}
+
+}  // namespace
+
+namespace {
+
+// The exact solution of the band system, and how far each solver is from it.
+class Accuracy : public ::testing::Test {
+ protected:
+  pc::Machine machine;
+  pc::Machine::Use use{machine};
+};
+
+TEST_F(Accuracy, The3By3GridIsSolvedByHand) {
+  Problem p;
+  p.grid(3, 3);
+  const report::ExactSolution exact = report::solve_exactly(p.band());
+  const std::vector<double> expected = {1, 1, 0, 1, 0.5, 0, 1, 0, 0};
+  ASSERT_EQ(exact.x.size(), 9u);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(exact.x[k], expected[k], 1e-15) << k;
+  p.hs();  // converges to 0.5 at node 5
+  ASSERT_EQ(p.IFAIL, 0);
+  EXPECT_LT(report::distance(exact.x, p.a.XHSV.data()).max_error, 1e-6);
+}
+
+TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
+  struct Case {
+    int n;
+    const char* order;  // the solvers from nearest to farthest
+  };
+  for (const Case& c : {Case{10, "SOR, CG, GS"}, Case{25, "CG, SOR, GS"}, Case{80, "CG, SOR, GS"}}) {
+    Problem p;
+    p.grid(c.n, c.n);
+    const report::ExactSolution exact = report::solve_exactly(p.band());
+    ASSERT_EQ(exact.x.size(), static_cast<std::size_t>(p.NXY));
+    EXPECT_LT(report::residual(p.band(), exact.x.data()), 1e-12) << c.n;
+    p.gs(), p.sor(), p.hs();
+    const double gs = report::distance(exact.x, p.a.XGS.data()).max_error;
+    const double sor = report::distance(exact.x, p.a.XSOR.data()).max_error;
+    const double cg = report::distance(exact.x, p.a.XHSV.data()).max_error;
+    std::vector<std::pair<double, std::string>> ranked = {{gs, "GS"}, {sor, "SOR"}, {cg, "CG"}};
+    std::sort(ranked.begin(), ranked.end());
+    EXPECT_EQ(ranked[0].second + ", " + ranked[1].second + ", " + ranked[2].second, c.order)
+        << c.n << " by " << c.n << ": GS " << gs << ", SOR " << sor << ", CG " << cg;
+    // A solver's residual is its own x put back into the equations.
+    EXPECT_NEAR(report::residual(p.band(), p.a.XHSV.data()), p.true_residual(p.a.XHSV), 1e-12);
+  }
+}
+
+TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
+  Problem p;
+  p.grid(4, 4);
+  p.a.AP[5] = 0.0f, p.a.AS[5] = p.a.AN[5] = p.a.AE[5] = p.a.AW[5] = 0.0f;  // a zero row
+  EXPECT_TRUE(report::solve_exactly(p.band()).x.empty());
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  {
+    report::Report singular(pattern, {"1.2.0", "now", "cpu"});
+    for (auto solver : {solvers::Solver::kGaussSeidel, solvers::Solver::kSor,
+                        solvers::Solver::kHestenesStiefel}) {
+      singular.run_starting(solver, p.NXY);
+      singular.run_ended(1, 0, 0, 0, 0);
+    }
+    singular.grid_ended(p.band(), p.a.XGS.data(), p.a.XSOR.data(), p.a.XHSV.data());
+    EXPECT_TRUE(singular.failures().empty());
+  }
+  std::ifstream file(fs::path(pattern) / "001-4x4.json");
+  const json grid = json::parse(file);
+  EXPECT_TRUE(grid["exact"].is_null());
+  EXPECT_TRUE(grid["runs"][0]["max_error"].is_null());
+  EXPECT_TRUE(grid["runs"][2]["rms_error"].is_null());
+  EXPECT_TRUE(fs::exists(fs::path(pattern) / "001-4x4-map.svg"));
+  EXPECT_FALSE(fs::exists(fs::path(pattern) / "001-4x4-error.svg"));
+  EXPECT_TRUE(fs::exists(fs::path(pattern) / "index.html"));
+  fs::remove_all(pattern);
 }
 
 }  // namespace

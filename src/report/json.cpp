@@ -8,18 +8,39 @@
 namespace report {
 namespace {
 
+// A double as a JSON number; null when it is unknown or not finite.
+nlohmann::ordered_json number(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return nullptr;
+  return *value;
+}
+
+// NY rows of NX values, grid row 1 first.
+template <typename Value, typename Convert>
+nlohmann::ordered_json rows_of(const std::vector<Value>& values, int nx, int ny, Convert convert) {
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (int J = 0; J < ny; ++J) {
+    nlohmann::ordered_json row = nlohmann::ordered_json::array();
+    for (int I = 0; I < nx; ++I) row.push_back(convert(values[J * nx + I]));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The objects are built key by key, in the order the file lists them.
 nlohmann::ordered_json run_document(const RunRecord& run, bool with_history) {
-  nlohmann::ordered_json document = {
-      {"solver", solver_name(run.solver)},
-      {"outcome", outcome(run.solver, run.ifail)},
-      {"ifail", run.ifail},
-      {"err0", single(run.err0)},
-      {"errn", single(run.errn)},
-      {"reduction", single(run.reduction)},
-      {"seconds_shown", single(run.seconds_shown)},
-      {"seconds", run.seconds},
-      {"iterations", run.history.size()},
-  };
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document["solver"] = solver_name(run.solver);
+  document["outcome"] = outcome(run.solver, run.ifail);
+  document["ifail"] = run.ifail;
+  document["err0"] = single(run.err0);
+  document["errn"] = single(run.errn);
+  document["reduction"] = single(run.reduction);
+  document["seconds_shown"] = single(run.seconds_shown);
+  document["seconds"] = run.seconds;
+  document["iterations"] = run.history.size();
+  document["max_error"] = number(run.max_error);
+  document["rms_error"] = number(run.rms_error);
+  document["residual"] = number(run.residual);
   if (with_history) {
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
     for (float e : run.history) history.push_back(single(e));
@@ -29,9 +50,14 @@ nlohmann::ordered_json run_document(const RunRecord& run, bool with_history) {
 }
 
 nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_histories) {
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document["nx"] = grid.nx;
+  document["ny"] = grid.ny;
+  document["nodes"] = grid.nx * grid.ny;
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const RunRecord& run : grid.runs) runs.push_back(run_document(run, with_histories));
-  return {{"nx", grid.nx}, {"ny", grid.ny}, {"nodes", grid.nx * grid.ny}, {"runs", runs}};
+  document["runs"] = std::move(runs);
+  return document;
 }
 
 }  // namespace
@@ -50,30 +76,32 @@ nlohmann::ordered_json single(float value) {
 nlohmann::ordered_json grid_document(const GridRecord& grid) {
   nlohmann::ordered_json document = grid_facts(grid, true);
   nlohmann::ordered_json solutions = nlohmann::ordered_json::object();
-  for (int s = 0; s < 3; ++s) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (int J = 0; J < grid.ny; ++J) {
-      nlohmann::ordered_json row = nlohmann::ordered_json::array();
-      for (int I = 0; I < grid.nx; ++I) row.push_back(single(grid.solutions[s][J * grid.nx + I]));
-      rows.push_back(std::move(row));
-    }
-    solutions[solver_key(grid.runs[s].solver)] = std::move(rows);
-  }
+  for (int s = 0; s < 3; ++s)
+    solutions[solver_key(grid.runs[s].solver)] =
+        rows_of(grid.solutions[s], grid.nx, grid.ny, single);
   document["solutions"] = std::move(solutions);
+  document["exact"] = grid.exact.empty()
+                          ? nlohmann::ordered_json(nullptr)
+                          : rows_of(grid.exact, grid.nx, grid.ny,
+                                    [](double v) { return number(v); });
+  document["exact_seconds"] = grid.exact_seconds;
   return document;
 }
 
-nlohmann::ordered_json session_document(const SessionFacts& facts, const std::vector<GridRecord>& grids) {
+nlohmann::ordered_json session_document(const SessionFacts& facts,
+                                        const std::vector<GridRecord>& grids) {
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const GridRecord& grid : grids) {
     nlohmann::ordered_json entry = grid_facts(grid, false);
     entry["file"] = grid.stem() + ".json";
     entries.push_back(std::move(entry));
   }
-  return {{"version", facts.version},
-          {"started", facts.started},
-          {"processor", facts.processor},
-          {"grids", entries}};
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document["version"] = facts.version;
+  document["started"] = facts.started;
+  document["processor"] = facts.processor;
+  document["grids"] = std::move(entries);
+  return document;
 }
 
 }  // namespace report

@@ -23,6 +23,7 @@ struct SessionFacts {
 
 // session.json: the facts of the session and each grid so far, without
 // histories and solutions, with the name of the grid's file.
-nlohmann::ordered_json session_document(const SessionFacts& facts, const std::vector<GridRecord>& grids);
+nlohmann::ordered_json session_document(const SessionFacts& facts,
+                                        const std::vector<GridRecord>& grids);
 
 }  // namespace report

@@ -23,10 +23,12 @@ constexpr PLINT kSolverColour[3] = {2, 3, 4};
 // the stream ends, which completes the text.
 class Svg {
  public:
-  explicit Svg(int panels) : file_(open_memstream(&text_, &size_)) {
+  // A page `panels` pictures wide; `subpages` false when the caller places
+  // the panels' viewports on the one page itself.
+  explicit Svg(int panels, bool subpages = true) : file_(open_memstream(&text_, &size_)) {
     if (file_ == nullptr) throw std::bad_alloc();  // else PLplot would ask for a file name
     stream_ = std::make_unique<plstream>();
-    configure(*stream_, panels);
+    configure(*stream_, panels, subpages);
   }
   ~Svg() { std::free(text_); }
   Svg(const Svg&) = delete;
@@ -41,7 +43,7 @@ class Svg {
 
  private:
   // White ground, black ink, the solvers' colours, `panels` side by side.
-  void configure(plstream& pls, int panels);
+  void configure(plstream& pls, int panels, bool subpages);
 
   char* text_ = nullptr;
   std::size_t size_ = 0;
@@ -49,7 +51,7 @@ class Svg {
   std::unique_ptr<plstream> stream_;
 };
 
-void Svg::configure(plstream& pls, int panels) {
+void Svg::configure(plstream& pls, int panels, bool subpages) {
   pls.sdev("svg");
   pls.sfile(file_);
   pls.spage(0, 0, kWidth * panels, kHeight, 0, 0);
@@ -58,7 +60,7 @@ void Svg::configure(plstream& pls, int panels) {
   pls.scol0(2, 200, 40, 40);
   pls.scol0(3, 30, 120, 200);
   pls.scol0(4, 20, 150, 60);
-  pls.ssub(panels, 1);
+  pls.ssub(subpages ? panels : 1, 1);
 }
 
 // Log10 of the positive finite values, the others left out of the range.
@@ -94,7 +96,7 @@ void legend(plstream& pls, const GridRecord& grid, PLINT position) {
   }
   PLFLT width = 0, height = 0;
   pls.legend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, 3, options, 1.0, 1.0,
+             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, 3, options, 1.0, 0.8,
              2.0, 0.0, colours, names, nullptr, nullptr, nullptr, nullptr, colours, styles, widths,
              nullptr, nullptr, nullptr, nullptr);
 }
@@ -107,16 +109,18 @@ std::string convergence_svg(const GridRecord& grid) {
   for (const RunRecord& run : grid.runs) {
     for (float e : run.history) range.take(e);
     range.take(5.0E-4 * run.err0);
+    if (run.max_error) range.take(*run.max_error);
     longest = std::max(longest, run.history.size());
   }
   const auto [low, high] = range.decades();
   Svg pls(1);
   pls->init();
   pls->col0(1);
-  pls->env(1, static_cast<PLFLT>(longest), low, high, 0, 20);  // 20: log scale on y
+  const PLFLT last = static_cast<PLFLT>(longest) * 1.04;  // room for the last markers
+  pls->env(1, last, low, high, 0, 20);  // 20: log scale on y
   const std::string title = "Convergence on the " + std::to_string(grid.nx) + " by " +
                             std::to_string(grid.ny) + " grid";
-  pls->lab("iteration", "error measure ERRN", title.c_str());
+  pls->lab("iteration", "error measure ERRN; marker: max |x - x*| at the end", title.c_str());
   for (int s = 0; s < 3; ++s) {
     const RunRecord& run = grid.runs[s];
     pls->col0(kSolverColour[s]);
@@ -139,6 +143,14 @@ std::string convergence_svg(const GridRecord& grid) {
       }
     }
     flush();
+    if (run.max_error && *run.max_error > 0 && std::isfinite(*run.max_error)) {
+      // The run's true error, where its history ends.
+      PLFLT mx = static_cast<PLFLT>(std::max<std::size_t>(run.history.size(), 1));
+      PLFLT my = std::log10(*run.max_error);
+      pls->ssym(0, 2.5);
+      pls->poin(1, &mx, &my, 18);
+      pls->ssym(0, 1);
+    }
     const double stop = 5.0E-4 * run.err0;  // the stopping level, dashed
     if (stop > 0 && std::isfinite(stop)) {
       pls->lsty(2);
@@ -209,16 +221,75 @@ std::string map_svg(const GridRecord& grid) {
   return pls.finish();
 }
 
-std::string scaling_svg(const std::vector<GridRecord>& grids) {
-  Svg pls(2);
+std::string error_svg(const GridRecord& grid) {
+  const int nx = grid.nx, ny = grid.ny;
+  // One log scale for the three panels; an exact node sits at its bottom.
+  LogRange range;
+  for (const std::vector<float>& x : grid.solutions)
+    for (std::size_t k = 0; k < grid.exact.size(); ++k) range.take(std::fabs(x[k] - grid.exact[k]));
+  auto [low, high] = range.decades();
+  low = std::max(low, high - 8);  // eight decades below the largest error are enough to see
+  const int kBands = static_cast<int>(high - low) * 3;  // three bands a decade
+  std::vector<PLFLT> edges(static_cast<std::size_t>(kBands) + 1);
+  for (int b = 0; b <= kBands; ++b) edges[b] = low + (high - low) * b / kBands;
+  // The three panels placed on one page: PLplot's colour bar finds its
+  // place only on a page without subpages.
+  Svg pls(3, false);
   pls->init();
+  pls->adv(0);
+  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
+  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
+        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
+  pls->scmap1n(256);
+  pls->scmap1l(true, 5, at, red, green, blue, nullptr);
+  PLFLT** z = nullptr;
+  pls->Alloc2dGrid(&z, nx, ny);
+  for (int s = 0; s < 3; ++s) {
+    for (int I = 0; I < nx; ++I)
+      for (int J = 0; J < ny; ++J) {
+        const double error = std::fabs(grid.solutions[s][J * nx + I] - grid.exact[J * nx + I]);
+        z[I][J] = error > 0 && std::isfinite(error) ? std::clamp(std::log10(error), low, high) : low;
+      }
+    const double left = 0.05 + 0.31 * s;
+    pls->vpor(left, left + 0.24, 0.18, 0.88);
+    pls->wind(1, nx, ny, 1);  // grid row 1 at the top
+    pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, edges.data(), kBands + 1, 1, 0, 0,
+                plcallback::fill, true, nullptr, nullptr);
+    pls->col0(1);
+    pls->schr(0, 0.8);
+    pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
+    const std::string title = std::string(solver_name(grid.runs[s].solver)) + " |x - x*|, " +
+                              std::to_string(nx) + " by " + std::to_string(ny);
+    pls->lab("column I", "row J", title.c_str());
+  }
+  // The colour bar of the common scale, beside the last panel.
+  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
+  const char* labels[] = {"|x - x*|"};
+  const char* axis_options[] = {"bcvtml"};
+  PLFLT ticks[] = {1};
+  PLINT subticks[] = {0}, values_count[] = {kBands + 1};
+  PLFLT* values[] = {edges.data()};
+  PLFLT width = 0, height = 0;
+  pls->colorbar(&width, &height, PL_COLORBAR_SHADE, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE,
+                0.01, 0, 0.015, 0.73, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1,
+                axis_options, ticks, subticks, values_count, values);
+  pls->Free2dGrid(z, nx, ny);
+  return pls.finish();
+}
+
+std::string scaling_svg(const std::vector<GridRecord>& grids) {
+  Svg pls(3);
+  pls->init();
+  pls->schr(0, 0.8);
   struct Panel {
     const char* label;
     double (*figure)(const RunRecord&);
   };
   const Panel panels[] = {
       {"iterations", [](const RunRecord& r) { return static_cast<double>(r.history.size()); }},
-      {"seconds (monotonic clock)", [](const RunRecord& r) { return r.seconds; }},
+      {"seconds", [](const RunRecord& r) { return r.seconds; }},
+      {"max |x - x*|",
+       [](const RunRecord& r) { return r.max_error.value_or(std::nan("")); }},
   };
   std::vector<const GridRecord*> by_nodes;
   for (const GridRecord& grid : grids) by_nodes.push_back(&grid);
@@ -253,7 +324,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
       pls->width(1);
     }
     pls->col0(1);
-    legend(*pls, grids.front(), PL_POSITION_TOP | PL_POSITION_LEFT);
+    if (&panel == panels) legend(*pls, grids.front(), PL_POSITION_TOP | PL_POSITION_LEFT);
   }
   return pls.finish();
 }

@@ -9,7 +9,8 @@
 namespace report {
 
 // The three histories on one log scale, each solver's stopping level
-// (5.0E-4 times its ERR0) marked, titled with the grid.
+// (5.0E-4 times its ERR0) marked and its final true error a marker at its
+// last iteration, titled with the grid.
 std::string convergence_svg(const GridRecord& grid);
 
 // The Hestenes-Stiefel solution shaded between the character map's ten
@@ -17,8 +18,13 @@ std::string convergence_svg(const GridRecord& grid);
 // grid row 1 at the top, as on the screen.
 std::string map_svg(const GridRecord& grid);
 
-// Iterations and measured seconds against the number of nodes, log-log, one
-// line per solver.
+// |x - x*| of each solver against the exact solution, three panels side by
+// side on one logarithmic colour scale with a colour bar, grid row 1 at the
+// top. Only for a grid whose exact solution is known.
+std::string error_svg(const GridRecord& grid);
+
+// Iterations, measured seconds and the largest true error against the
+// number of nodes, log-log, one line per solver.
 std::string scaling_svg(const std::vector<GridRecord>& grids);
 
 }  // namespace report

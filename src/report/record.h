@@ -1,6 +1,7 @@
 // What the report keeps of a session: each grid's three runs, as measured.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct RunRecord {
   float err0 = 0, errn = 0, reduction = 0, seconds_shown = 0;
   double seconds = 0;          // by the monotonic clock
   std::vector<float> history;  // ERRN of every iteration that computed one
+  // How far the solution is from the exact one; none when that is unknown.
+  std::optional<double> max_error, rms_error;
+  double residual = 0;  // the largest |B - A*x|, in double
 };
 
 struct GridRecord {
@@ -21,6 +25,8 @@ struct GridRecord {
   int nx = 0, ny = 0;
   RunRecord runs[3];
   std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
+  std::vector<double> exact;        // the direct solution; empty when singular
+  double exact_seconds = 0;
 
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;

@@ -4,7 +4,9 @@
 #include <ctime>
 #include <fstream>
 
+#include "report/exact.h"
 #include "report/files.h"
+#include "report/page.h"
 #include "report/plots.h"
 
 namespace report {
@@ -42,14 +44,27 @@ void Report::grid_ended(const solvers::BandView& system, const float* XGS, const
   grid.nx = system.NX, grid.ny = system.NY;
   const float* solutions[3] = {XGS, XSOR, XHSV};
   for (int s = 0; s < 3; ++s) grid.solutions[s].assign(solutions[s], solutions[s] + system.NXY);
+  const ExactSolution exact = solve_exactly(system);
+  grid.exact = exact.x;
+  grid.exact_seconds = exact.seconds;
+  for (int s = 0; s < 3; ++s) {
+    RunRecord& run = grid.runs[s];
+    run.residual = residual(system, solutions[s]);
+    run.max_error.reset(), run.rms_error.reset();
+    if (exact.x.empty()) continue;
+    const Distance d = distance(exact.x, solutions[s]);
+    run.max_error = d.max_error, run.rms_error = d.rms_error;
+  }
   grids_.push_back(grid);
 
   const std::string stem = grid.stem();
   write(stem + ".json", grid_document(grid).dump(1) + "\n");
   write(stem + "-convergence.svg", convergence_svg(grid));
   write(stem + "-map.svg", map_svg(grid));
+  if (!grid.exact.empty()) write(stem + "-error.svg", error_svg(grid));
   write("session.json", session_document(facts_, grids_).dump(1) + "\n");
   if (grids_.size() >= 2) write("scaling.svg", scaling_svg(grids_));
+  write("index.html", index_page(grids_));
 }
 
 void Report::write(const std::string& name, const std::string& content) {

@@ -1,7 +1,8 @@
 // The report of a session (varno --report DIR): it observes the runs, and
-// as soon as a grid's three runs have ended writes the grid's JSON file, its
-// convergence and map pictures, session.json and, from the second grid on,
-// scaling.svg. A file that cannot be written is remembered, and the session
+// as soon as a grid's three runs have ended solves the grid's system
+// directly, then writes the grid's JSON file, its convergence, map and error
+// pictures, session.json, from the second grid on scaling.svg, and the page
+// index.html. A file that cannot be written is remembered, and the session
 // goes on.
 #pragma once
 

@@ -1,0 +1,108 @@
+// The report's page.
+#include "report/page.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace report {
+namespace {
+
+constexpr const char* kStyle = R"(body { font-family: sans-serif; margin: 2em; color: #222; }
+h1 { font-size: 1.5em; }
+table { border-collapse: collapse; margin-bottom: 2em; }
+th, td { padding: 0.3em 0.8em; text-align: right; border-bottom: 1px solid #ddd; }
+th { background: #f0f0f0; }
+td.name, th.name { text-align: left; }
+tr.grid td { border-top: 2px solid #888; font-weight: bold; text-align: left; }
+td.best { background: #d8f0d0; font-weight: bold; }
+td.pictures { text-align: left; }
+img { max-width: 32%; height: auto; margin: 0.2em; vertical-align: top; }
+img.wide { max-width: 98%; }
+)";
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+// One figure of a run: its text, and the value that ranks it (lower is
+// better); no value when it has none.
+struct Figure {
+  const char* heading;
+  std::function<std::optional<double>(const RunRecord&)> value;
+  const char* pattern;
+};
+
+const Figure kFigures[] = {
+    {"iterations", [](const RunRecord& r) { return static_cast<double>(r.history.size()); }, "%.0f"},
+    {"error reduction",
+     [](const RunRecord& r) -> std::optional<double> {
+       if (!std::isfinite(r.reduction)) return std::nullopt;
+       return r.reduction;
+     },
+     "%.1e"},
+    {"seconds", [](const RunRecord& r) { return r.seconds; }, "%.4f"},
+    {"max |x - x*|",
+     [](const RunRecord& r) -> std::optional<double> {
+       if (!r.max_error || !std::isfinite(*r.max_error)) return std::nullopt;
+       return r.max_error;
+     },
+     "%.2e"},
+};
+
+std::string grid_rows(const GridRecord& grid) {
+  const std::string size = std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
+  std::string html = "<tr class=\"grid\"><td colspan=\"6\">" + std::to_string(grid.number) +
+                     ": " + size + " grid, " + std::to_string(grid.nx * grid.ny) +
+                     " nodes</td></tr>\n";
+  for (const RunRecord& run : grid.runs) {
+    html += "<tr><td class=\"name\">" + std::string(solver_name(run.solver)) + "</td><td class=\"name\">" +
+            outcome(run.solver, run.ifail) + "</td>";
+    for (const Figure& figure : kFigures) {
+      const std::optional<double> value = figure.value(run);
+      bool best = value.has_value();
+      for (const RunRecord& other : grid.runs) {
+        const std::optional<double> rival = figure.value(other);
+        if (value && rival && *rival < *value) best = false;
+      }
+      html += best ? "<td class=\"best\">" : "<td>";
+      html += value ? format(figure.pattern, *value) : "&ndash;";
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  const std::string stem = grid.stem();
+  html += "<tr><td class=\"pictures\" colspan=\"6\">";
+  html += "<img src=\"" + stem + "-convergence.svg\" alt=\"convergence on the " + size + " grid\">";
+  html += "<img src=\"" + stem + "-map.svg\" alt=\"the solution on the " + size + " grid\">";
+  if (!grid.exact.empty())
+    html += "<img class=\"wide\" src=\"" + stem + "-error.svg\" alt=\"the errors on the " + size +
+            " grid\">";
+  html += "</td></tr>\n";
+  return html;
+}
+
+}  // namespace
+
+std::string index_page(const std::vector<GridRecord>& grids) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>VARNO report</title>\n<style>\n";
+  html += kStyle;
+  html += "</style>\n</head>\n<body>\n<h1>VARNO: three solvers on Laplace's equation</h1>\n";
+  if (grids.size() >= 2)
+    html += "<p><img class=\"wide\" src=\"scaling.svg\" alt=\"iterations, seconds and errors "
+            "against nodes\"></p>\n";
+  html += "<table>\n<tr><th class=\"name\">solver</th><th class=\"name\">outcome</th>";
+  for (const Figure& figure : kFigures) html += "<th>" + std::string(figure.heading) + "</th>";
+  html += "</tr>\n";
+  for (const GridRecord& grid : grids) html += grid_rows(grid);
+  html += "</table>\n<p>Marked: the best figure of each column within a grid.</p>\n"
+          "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace report
