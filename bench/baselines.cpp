@@ -10,36 +10,25 @@ namespace bench {
 namespace {
 
 // Baseline (w): the interior pass as the solvers run it, a wavefront over
-// four rows, in plain loops; the other passes as in the plain order.
+// four rows, in plain loops.
 template <typename T>
-int wavefront_sweeps(const BandView& s, float* x, float omega) {
-  constexpr int R = 4;
-  const int NX = s.NX, NY = s.NY, NXY = s.NXY, columns = NX - 2;
-  for (int k = 0; k < NXY; ++k) x[k] = s.B[k] / s.AP[k];
-  float err0 = 0.0f;
-  for (int n = 1; n <= NXY; ++n) {
-    float err = 0.0f;
+struct Wavefront {
+  void operator()(const BandView& s, float* x, float omega, float& err) const {
+    constexpr int R = 4;
+    const int NX = s.NX, columns = NX - 2;
     int J = 2;
-    for (; J + R - 1 <= NY - 1; J += R) {
+    for (; J + R - 1 <= s.NY - 1; J += R) {
       const int first = (J - 1) * NX + 1;
       for (int d = 0; d < columns + R - 1; ++d)
         for (int r = 0; r < R; ++r)
           if (const int c = d - r; c >= 0 && c < columns)
             plain_update<T>(s, x, first + r * NX + c, 1, 1, 1, 1, omega, err);
     }
-    for (; J <= NY - 1; ++J)
+    for (; J <= s.NY - 1; ++J)
       for (int I = 2; I <= NX - 1; ++I)
         plain_update<T>(s, x, (J - 1) * NX + I - 1, 1, 1, 1, 1, omega, err);
-    for (int I = 1; I <= NX; ++I) plain_update<T>(s, x, I - 1, 0, 1, 1, I > 1, omega, err);
-    for (int I = 1; I <= NX; ++I)
-      plain_update<T>(s, x, (NY - 1) * NX + I - 1, 1, 0, I < NX, 1, omega, err);
-    for (int J = 2; J <= NY - 1; ++J) plain_update<T>(s, x, (J - 1) * NX, 1, 1, 1, 0, omega, err);
-    for (int J = 2; J <= NY - 1; ++J) plain_update<T>(s, x, J * NX - 1, 1, 1, 0, 1, omega, err);
-    if (n == 1) err0 = err;
-    if (err < 5.0E-4f * err0) return n;
   }
-  return NXY;
-}
+};
 
 // w := w + A*p, band by band per node, each product and sum stored in single.
 void add_band_product(const BandView& s, const float* p, float* ap) {
@@ -102,7 +91,7 @@ int gauss_seidel_single(const BandView& s, float* x, float omega) {
   return plain_sweeps<float>(s, x, omega).iterations;
 }
 int gauss_seidel_wavefront(const BandView& s, float* x, float omega) {
-  return wavefront_sweeps<long double>(s, x, omega);
+  return plain_sweeps<long double>(s, x, omega, Wavefront<long double>{}).iterations;
 }
 int conjugate_gradient_same_arithmetic(const BandView& s, float* x, float* r, float* p, float* ap) {
   return conjugate_gradient<long double>(s, x, r, p, ap);

@@ -1,6 +1,8 @@
 // What the report costs: each solver on the 80 by 80 grid with its history
-// recorded beside the same solver unobserved, and the writing of an 80 by 80
-// grid's files (JSON and two pictures), none of which is in a timed run.
+// recorded beside the same solver unobserved; the writing of an 80 by 80
+// grid's files (JSON and two pictures); and the direct solve of that grid
+// with the files it adds (the error picture and the page). Only the
+// recording is inside a timed run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,19 +10,15 @@
 
 #include "pc/machine.h"
 #include "problem.h"
+#include "report/exact.h"
 #include "report/files.h"
+#include "report/page.h"
 #include "report/json.h"
 #include "report/plots.h"
 #include "report/report.h"
 #include "solvers/observer.h"
 
 namespace {
-
-struct Grid80 : Problem {
-  pc::Machine machine;
-  pc::Machine::Use use{machine};
-  Grid80() { grid(80, 80); }
-};
 
 std::string scratch_directory() {
   char pattern[] = "/tmp/varno-bench-XXXXXX";
@@ -30,7 +28,7 @@ std::string scratch_directory() {
 // A solver run as the driver times it, with or without a report watching.
 void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solver,
          bool recorded) {
-  Grid80 p;
+  SquareGrid p;
   const std::string directory = scratch_directory();
   report::Report watching(directory, report::session_facts("bench"));
   if (recorded) solvers::set_observer(&watching);
@@ -57,11 +55,17 @@ void BM_SOLVHS_recorded(benchmark::State& s) {
   run(s, &Problem::hs, solvers::Solver::kHestenesStiefel, true);
 }
 
-// The three files of one 80 by 80 grid, from its real runs.
-void BM_grid_files_80x80(benchmark::State& state) {
-  Grid80 p;
-  const std::string directory = scratch_directory();
-  report::Report recorder(directory, report::session_facts("bench"));
+// The recorded runs of one 80 by 80 grid, its files written once.
+struct Recorded80 {
+  SquareGrid p;
+  std::string directory = scratch_directory();
+  report::Report recorder{directory, report::session_facts("bench")};
+  Recorded80();
+  ~Recorded80() { std::filesystem::remove_all(directory); }
+  const report::GridRecord& grid() const { return recorder.grids().back(); }
+};
+
+Recorded80::Recorded80() {
   solvers::set_observer(&recorder);
   recorder.run_starting(solvers::Solver::kGaussSeidel, p.NXY);
   p.gs();
@@ -74,13 +78,34 @@ void BM_grid_files_80x80(benchmark::State& state) {
   recorder.run_ended(p.IFAIL, p.ERR0, p.ERRN, 0, 0);
   recorder.grid_ended(p.band(), p.a.XGS.data(), p.a.XSOR.data(), p.a.XHSV.data());
   solvers::set_observer(nullptr);
-  const report::GridRecord& grid = recorder.grids().back();
+}
+
+// The JSON file and the convergence and map pictures of an 80 by 80 grid.
+void BM_grid_files_80x80(benchmark::State& state) {
+  Recorded80 r;
+  const std::string& directory = r.directory;
   for (auto _ : state) {
-    report::write_file(directory + "/grid.json", report::grid_document(grid).dump(1) + "\n");
-    report::write_file(directory + "/convergence.svg", report::convergence_svg(grid));
-    report::write_file(directory + "/map.svg", report::map_svg(grid));
+    report::write_file(directory + "/grid.json", report::grid_document(r.grid()).dump(1) + "\n");
+    report::write_file(directory + "/convergence.svg", report::convergence_svg(r.grid()));
+    report::write_file(directory + "/map.svg", report::map_svg(r.grid()));
   }
-  std::filesystem::remove_all(directory);
+}
+
+// The direct solve of an 80 by 80 grid with the solvers' distances from it,
+// and the files it adds: the error picture and the page.
+void BM_exact_and_its_files_80x80(benchmark::State& state) {
+  Recorded80 r;
+  report::GridRecord grid = r.grid();
+  const std::vector<report::GridRecord> grids = {grid};
+  for (auto _ : state) {
+    const report::ExactSolution exact = report::solve_exactly(r.p.band());
+    for (int s = 0; s < 3; ++s) {
+      benchmark::DoNotOptimize(report::residual(r.p.band(), grid.solutions[s].data()));
+      benchmark::DoNotOptimize(report::distance(exact.x, grid.solutions[s].data()));
+    }
+    report::write_file(r.directory + "/error.svg", report::error_svg(grid));
+    report::write_file(r.directory + "/index.html", report::index_page(grids));
+  }
 }
 
 BENCHMARK(BM_SOLVGS_plain)->Unit(benchmark::kMillisecond);
@@ -90,6 +115,7 @@ BENCHMARK(BM_SOLVSR_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

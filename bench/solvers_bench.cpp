@@ -17,13 +17,6 @@
 
 namespace {
 
-// The n by n problem on a machine of its own.
-struct Grid : Problem {
-  pc::Machine machine;
-  pc::Machine::Use use{machine};
-  explicit Grid(int n = 80) { grid(n, n); }
-};
-
 void report(benchmark::State& state, int iterations) {
   state.counters["iterations"] = iterations;
   state.counters["per_iteration"] = benchmark::Counter(
@@ -33,7 +26,7 @@ void report(benchmark::State& state, int iterations) {
 // The solver iterations of a run on the n by n grid: its KEYHIT polls.
 int iterations_of(void (Problem::*solve)(), int n) {
   ScriptedHost counter;
-  Grid p(n);
+  SquareGrid p(n);
   pc::Machine counted(counter);
   pc::Machine::Use use(counted);
   (p.*solve)();
@@ -42,7 +35,7 @@ int iterations_of(void (Problem::*solve)(), int n) {
 
 void run_solver(benchmark::State& state, void (Problem::*solve)()) {
   const int iterations = iterations_of(solve, 80);
-  Grid p;
+  SquareGrid p;
   for (auto _ : state) (p.*solve)();
   report(state, iterations);
 }
@@ -52,7 +45,7 @@ void run_solver(benchmark::State& state, void (Problem::*solve)()) {
 void run_size(benchmark::State& state, void (Problem::*solve)()) {
   const int n = static_cast<int>(state.range(0));
   const int iterations = iterations_of(solve, n);
-  Grid p(n);
+  SquareGrid p(n);
   for (auto _ : state) (p.*solve)();
   state.counters["iterations"] = iterations;
   state.counters["per_node_iteration"] =
@@ -71,7 +64,7 @@ void BM_SOLVHS(benchmark::State& state) { run_solver(state, &Problem::hs); }
 template <typename Run>
 void run_baseline(benchmark::State& state, Run run, void (Problem::*solver)(),
                   std::vector<float> solvers::NodeArrays::*solution, bool same_arithmetic) {
-  Grid p;
+  SquareGrid p;
   std::vector<float> x(6400), r(6400), d(6400), ad(6400);
   int iterations = 0;
   for (auto _ : state) iterations = run(p.band(), x.data(), r.data(), d.data(), ad.data());
@@ -116,7 +109,7 @@ void BM_HS_b(benchmark::State& state) {
 
 // What one solver iteration spends on the screen and the keyboard.
 void BM_progress_and_poll(benchmark::State& state) {
-  Grid p;
+  SquareGrid p;
   std::int16_t n = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(console::KEYHIT(0));

@@ -19,6 +19,7 @@
 #include "problem.h"
 #include "report/exact.h"
 #include "report/json.h"
+#include "report/plots.h"
 #include "report/report.h"
 #include "session.h"
 #include "solvers/observer.h"
@@ -277,6 +278,50 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   EXPECT_FALSE(fs::exists(fs::path(pattern) / "001-4x4-error.svg"));
   EXPECT_TRUE(fs::exists(fs::path(pattern) / "index.html"));
   fs::remove_all(pattern);
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures of runs at the edges, drawn without a word from PLplot: on
+// the terminal anything it wrote would land in the middle of the screen.
+TEST(ReportPictures, EdgeCasesDrawQuietly) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    int nx, ny;
+    std::vector<float> history;  // each solver's
+    float solution;              // every node's value in each solution
+  };
+  const std::vector<Case> cases = {
+      {"no iteration at all", 3, 3, {}, 0.5f},
+      {"one iteration", 3, 3, {0.5f}, 0.5f},
+      {"zeros and a NaN in the history", 4, 4, {0.0f, nan, 0.25f, 0.0f}, 1.0f},
+      {"a flat solution", 80, 3, {1.0f, 0.1f}, 0.0f},
+      {"a NaN solution", 3, 80, {1.0f}, nan},
+  };
+  for (const Case& c : cases) {
+    report::GridRecord grid;
+    grid.number = 1, grid.nx = c.nx, grid.ny = c.ny;
+    for (int s = 0; s < 3; ++s) {
+      grid.runs[s].solver = static_cast<solvers::Solver>(s);
+      grid.runs[s].history = c.history;
+      grid.runs[s].err0 = c.history.empty() ? 0.0f : c.history.front();
+      grid.runs[s].max_error = s == 0 ? 0.0 : 1e-3 * s;
+      grid.solutions[s].assign(static_cast<std::size_t>(c.nx * c.ny), c.solution);
+    }
+    grid.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5);
+    const std::vector<report::GridRecord> two = {grid, grid};
+    testing::internal::CaptureStderr();
+    const std::string pictures[] = {report::convergence_svg(grid), report::map_svg(grid),
+                                    report::error_svg(grid), report::scaling_svg(two)};
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    for (const std::string& svg : pictures) {
+      EXPECT_TRUE(svg.starts_with("<?xml")) << c.name;
+      EXPECT_NE(svg.find("</svg>"), std::string::npos) << c.name;
+    }
+  }
 }
 
 }  // namespace

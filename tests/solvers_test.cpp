@@ -2,15 +2,13 @@
 // of their endings.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/screen.h"
 #include "pc/machine.h"
-#include "plain_sweeps.h"
+#include "against_plain_order.h"
 #include "problem.h"
 #include "scripted_host.h"
 
@@ -283,28 +281,10 @@ TEST(Wavefront, GivesThePlainOrdersResultsBitForBit) {
   for (int ny : {5, 6, 7, 11}) grids.emplace_back(10, ny);
   for (auto shape : {std::pair{80, 80}, {3, 80}, {80, 3}, {7, 80}, {80, 9}, {17, 41}})
     grids.push_back(shape);
-  for (const auto& [nx, ny] : grids) {
-    for (const float omega : {1.0f, 1.5f}) {
-      ScriptedHost host;
-      pc::Machine machine(host);
-      pc::Machine::Use use(machine);
-      Problem p;
-      p.grid(nx, ny);
-      std::vector<float> reference(p.NXY);
-      const SweepOutcome expected = plain_sweeps<long double>(p.band(), reference.data(), omega);
-      omega == 1.0f ? p.gs() : p.sor();
-      const std::vector<float>& x = omega == 1.0f ? p.a.XGS : p.a.XSOR;
-      const std::string name = std::to_string(nx) + " by " + std::to_string(ny) +
-                               (omega == 1.0f ? " Gauss-Seidel" : " SOR");
-      EXPECT_EQ(host.polls, expected.iterations) << name;
-      EXPECT_EQ(p.IFAIL, expected.IFAIL) << name;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(p.ERR0), std::bit_cast<std::uint32_t>(expected.ERR0))
-          << name;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(p.ERRN), std::bit_cast<std::uint32_t>(expected.ERRN))
-          << name;
-      EXPECT_EQ(std::memcmp(x.data(), reference.data(), sizeof(float) * p.NXY), 0) << name;
-    }
-  }
+  for (const auto& [nx, ny] : grids)
+    for (const float omega : {1.0f, 1.5f})
+      EXPECT_EQ(against_plain_order(nx, ny, omega), "")
+          << nx << " by " << ny << (omega == 1.0f ? " Gauss-Seidel" : " SOR");
 }
 
 }  // namespace

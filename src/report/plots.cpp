@@ -228,8 +228,10 @@ std::string error_svg(const GridRecord& grid) {
   for (const std::vector<float>& x : grid.solutions)
     for (std::size_t k = 0; k < grid.exact.size(); ++k) range.take(std::fabs(x[k] - grid.exact[k]));
   auto [low, high] = range.decades();
-  low = std::max(low, high - 8);  // eight decades below the largest error are enough to see
-  const int kBands = static_cast<int>(high - low) * 3;  // three bands a decade
+  low = std::max(low, high - 6);  // six decades below the largest error are enough to see
+  // A band a decade, and two at the least: PLplot spreads its colours over
+  // the bands but one.
+  const int kBands = std::max(2, static_cast<int>(high - low));
   std::vector<PLFLT> edges(static_cast<std::size_t>(kBands) + 1);
   for (int b = 0; b <= kBands; ++b) edges[b] = low + (high - low) * b / kBands;
   // The three panels placed on one page: PLplot's colour bar finds its
@@ -250,8 +252,8 @@ std::string error_svg(const GridRecord& grid) {
         const double error = std::fabs(grid.solutions[s][J * nx + I] - grid.exact[J * nx + I]);
         z[I][J] = error > 0 && std::isfinite(error) ? std::clamp(std::log10(error), low, high) : low;
       }
-    const double left = 0.05 + 0.31 * s;
-    pls->vpor(left, left + 0.24, 0.18, 0.88);
+    const double left = 0.06 + 0.31 * s;
+    pls->vpor(left, left + 0.23, 0.18, 0.88);
     pls->wind(1, nx, ny, 1);  // grid row 1 at the top
     pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, edges.data(), kBands + 1, 1, 0, 0,
                 plcallback::fill, true, nullptr, nullptr);

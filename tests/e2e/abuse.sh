@@ -3,14 +3,7 @@
 # program ends at once with the documented status and says why.
 set -u
 binary=$1
-failed=0 passed=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/lib.sh"
 
 # Standard output closed.
 printf '3,3\nyy\n' | "$binary" >&- 2>"$scratch/err"
@@ -56,5 +49,4 @@ wait "$program"
 check "nohup keeps a hang-up from ending the run" test $? = 0
 check "the whole run under nohup" grep -qx "Stop - Program terminated." "$scratch/out"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

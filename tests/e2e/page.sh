@@ -5,14 +5,7 @@
 set -u
 binary=$1
 here=$(dirname "$0")
-failed=0 passed=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/lib.sh"
 report=$scratch/report
 printf '10,10\nnn25,25\nnn80,80\nnn\n' | "$binary" --report "$report" >/dev/null
 page=$report/index.html
@@ -51,5 +44,4 @@ else
   fi
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

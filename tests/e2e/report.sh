@@ -4,14 +4,7 @@
 # the middle of a session.
 set -u
 binary=$1
-failed=0 passed=0
-check() {  # name, then a command that must succeed
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL $name"; failed=$((failed + 1)); fi
-}
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/lib.sh"
 mask() { sed -E 's/CPU=.{8} sec/CPU=<seconds> sec/'; }
 input='10,10\nnn25,25\nnn80,80\nnn\n'
 
@@ -84,5 +77,4 @@ for name in session.json scaling.svg index.html; do
   check "$name is named" grep -q "lost/$name: No such file" "$scratch/stderr"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -211,9 +211,12 @@ tm send-keys -t t y y
 check "dumb terminal draws the map" wait_for '^9 0$'
 tm send-keys -t t Enter
 check "dumb terminal quits" wait_for '^STATUS=0$'
-dumb_session() {
-  tm capture-pane -t t -p -S -100 | sed -n '/^enter number of grid points NX,NY 3,3$/,/^Stop/p' >"$scratch/dumb"
-  printf '3,3\nyy\n' | "$binary" | sed -n '/^enter number of grid points NX,NY 3,3$/,$p' | diff - "$scratch/dumb"
+dumb_session() {  # the seconds of the report lines differ from run to run
+  local mask='s/CPU=.{8} sec/CPU=<seconds> sec/'
+  tm capture-pane -t t -p -S -100 | sed -n '/^enter number of grid points NX,NY 3,3$/,/^Stop/p' |
+    sed -E "$mask" >"$scratch/dumb"
+  printf '3,3\nyy\n' | "$binary" | sed -n '/^enter number of grid points NX,NY 3,3$/,$p' |
+    sed -E "$mask" | diff - "$scratch/dumb"
 }
 check "dumb terminal's lines are the transcript's" dumb_session
 check "no progress rows in line mode" test "$(screen | grep -c '^iteration=')" == 0

@@ -31,9 +31,21 @@ inline void plain_update(const solvers::BandView& s, float* x, int k, bool S, bo
   if (change > err) err = change;
 }
 
-// A whole run: omega 1 is Gauss-Seidel, 1.5 SOR.
+// The interior pass row by row, in the order the system gives.
 template <typename T>
-SweepOutcome plain_sweeps(const solvers::BandView& s, float* x, float omega) {
+struct RowByRow {
+  void operator()(const solvers::BandView& s, float* x, float omega, float& err) const {
+    for (int J = 2; J <= s.NY - 1; ++J)
+      for (int I = 2; I <= s.NX - 1; ++I)
+        plain_update<T>(s, x, (J - 1) * s.NX + I - 1, 1, 1, 1, 1, omega, err);
+  }
+};
+
+// A whole run: omega 1 is Gauss-Seidel, 1.5 SOR; the interior pass as
+// `interior` takes it, the other four in their order.
+template <typename T, typename Interior = RowByRow<T>>
+SweepOutcome plain_sweeps(const solvers::BandView& s, float* x, float omega,
+                          Interior interior = {}) {
   const int NX = s.NX, NY = s.NY, NXY = s.NXY;
   SweepOutcome out;
   for (int k = 0; k < NXY; ++k) {
@@ -42,9 +54,7 @@ SweepOutcome plain_sweeps(const solvers::BandView& s, float* x, float omega) {
   }
   for (int n = 1; n <= NXY; ++n) {
     float err = 0.0f;
-    for (int J = 2; J <= NY - 1; ++J)
-      for (int I = 2; I <= NX - 1; ++I)
-        plain_update<T>(s, x, (J - 1) * NX + I - 1, 1, 1, 1, 1, omega, err);
+    interior(s, x, omega, err);
     for (int I = 1; I <= NX; ++I) plain_update<T>(s, x, I - 1, 0, 1, 1, I > 1, omega, err);
     for (int I = 1; I <= NX; ++I)
       plain_update<T>(s, x, (NY - 1) * NX + I - 1, 1, 0, I < NX, 1, omega, err);

@@ -10,6 +10,7 @@
 
 #include "console/fields.h"
 #include "driver/tstrun.h"
+#include "pc/machine.h"
 #include "solvers/band.h"
 #include "solvers/solvers.h"
 
@@ -55,4 +56,11 @@ struct Problem {
     }
     return worst;
   }
+};
+
+// The test problem of an n by n grid on a machine of its own.
+struct SquareGrid : Problem {
+  pc::Machine machine;
+  pc::Machine::Use use{machine};
+  explicit SquareGrid(int n = 80) { grid(n, n); }
 };
