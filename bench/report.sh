@@ -7,7 +7,8 @@ set -eu
 cd "$(dirname "$0")/.."
 bench/build.sh
 json=$(mktemp)
-taskset -c 1 build-bench/bench/report_bench --benchmark_repetitions=5 \
+taskset -c 1 build-bench/bench/report_bench --benchmark_repetitions=10 \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"
 python3 - "$json" <<'PY'
 import json, sys
