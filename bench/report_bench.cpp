@@ -20,6 +20,8 @@
 
 namespace {
 
+using solvers::Solver;
+
 std::string scratch_directory() {
   char pattern[] = "/tmp/varno-bench-XXXXXX";
   return mkdtemp(pattern) != nullptr ? pattern : "/tmp";
@@ -44,16 +46,12 @@ void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solv
   std::filesystem::remove_all(directory);
 }
 
-void BM_SOLVGS_plain(benchmark::State& s) { run(s, &Problem::gs, solvers::Solver::kGaussSeidel, false); }
-void BM_SOLVGS_recorded(benchmark::State& s) { run(s, &Problem::gs, solvers::Solver::kGaussSeidel, true); }
-void BM_SOLVSR_plain(benchmark::State& s) { run(s, &Problem::sor, solvers::Solver::kSor, false); }
-void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, solvers::Solver::kSor, true); }
-void BM_SOLVHS_plain(benchmark::State& s) {
-  run(s, &Problem::hs, solvers::Solver::kHestenesStiefel, false);
-}
-void BM_SOLVHS_recorded(benchmark::State& s) {
-  run(s, &Problem::hs, solvers::Solver::kHestenesStiefel, true);
-}
+void BM_SOLVGS_plain(benchmark::State& s) { run(s, &Problem::gs, Solver::kGaussSeidel, false); }
+void BM_SOLVGS_recorded(benchmark::State& s) { run(s, &Problem::gs, Solver::kGaussSeidel, true); }
+void BM_SOLVSR_plain(benchmark::State& s) { run(s, &Problem::sor, Solver::kSor, false); }
+void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, Solver::kSor, true); }
+void BM_SOLVHS_plain(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, false); }
+void BM_SOLVHS_recorded(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, true); }
 
 // The recorded runs of one 80 by 80 grid, its files written once.
 struct Recorded80 {

@@ -147,7 +147,8 @@ Item scan_item(Scan& scan, bool first_item, bool may_repeat, Repeat& repeat, flo
   bool separator_seen = false;
   for (;;) {
     Number n;
-    const Took took = scan_number(scan, n, separator_seen, first_item, may_repeat && !repeat.pending);
+    const bool repeat_allowed = may_repeat && !repeat.pending;
+    const Took took = scan_number(scan, n, separator_seen, first_item, repeat_allowed);
     if (took == Took::kFault) return Item::kFault;
     if (took == Took::kRepeat) {  // the value to repeat follows
       if (n.count == 0 || n.minus) return Item::kFault;

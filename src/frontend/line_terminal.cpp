@@ -69,8 +69,9 @@ void LineTerminal::write(const std::string& text) {
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
   std::string text;
-  const bool same_start = std::equal(shown_.begin(), shown_.begin() + std::min(shown_.size(), length),
-                                     row.begin(), [](std::uint8_t code, pc::Cell cell) {
+  const auto compared = shown_.begin() + static_cast<std::ptrdiff_t>(std::min(shown_.size(), length));
+  const bool same_start = std::equal(shown_.begin(), compared, row.begin(),
+                                     [](std::uint8_t code, pc::Cell cell) {
                                        return code == code_of(cell);
                                      });
   if (!same_start) {  // written over in place: write the line again from its start

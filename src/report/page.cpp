@@ -37,7 +37,8 @@ struct Figure {
 };
 
 const Figure kFigures[] = {
-    {"iterations", [](const RunRecord& r) { return static_cast<double>(r.history.size()); }, "%.0f"},
+    {"iterations",
+     [](const RunRecord& r) -> std::optional<double> { return r.history.size(); }, "%.0f"},
     {"error reduction",
      [](const RunRecord& r) -> std::optional<double> {
        if (!std::isfinite(r.reduction)) return std::nullopt;
@@ -59,8 +60,8 @@ std::string grid_rows(const GridRecord& grid) {
                      ": " + size + " grid, " + std::to_string(grid.nx * grid.ny) +
                      " nodes</td></tr>\n";
   for (const RunRecord& run : grid.runs) {
-    html += "<tr><td class=\"name\">" + std::string(solver_name(run.solver)) + "</td><td class=\"name\">" +
-            outcome(run.solver, run.ifail) + "</td>";
+    html += "<tr><td class=\"name\">" + std::string(solver_name(run.solver)) +
+            "</td><td class=\"name\">" + outcome(run.solver, run.ifail) + "</td>";
     for (const Figure& figure : kFigures) {
       const std::optional<double> value = figure.value(run);
       bool best = value.has_value();

@@ -250,7 +250,8 @@ std::string error_svg(const GridRecord& grid) {
     for (int I = 0; I < nx; ++I)
       for (int J = 0; J < ny; ++J) {
         const double error = std::fabs(grid.solutions[s][J * nx + I] - grid.exact[J * nx + I]);
-        z[I][J] = error > 0 && std::isfinite(error) ? std::clamp(std::log10(error), low, high) : low;
+        const bool drawable = error > 0 && std::isfinite(error);
+        z[I][J] = drawable ? std::clamp(std::log10(error), low, high) : low;
       }
     const double left = 0.06 + 0.31 * s;
     pls->vpor(left, left + 0.23, 0.18, 0.88);

@@ -86,7 +86,8 @@ SessionFacts session_facts(const std::string& version) {
   for (std::string line; std::getline(cpuinfo, line);) {
     if (line.rfind("model name", 0) != 0) continue;
     const auto colon = line.find(':');
-    if (colon != std::string::npos) facts.processor = line.substr(line.find_first_not_of(" \t", colon + 1));
+    const auto name = line.find_first_not_of(" \t", colon + 1);
+    if (colon != std::string::npos && name != std::string::npos) facts.processor = line.substr(name);
     break;
   }
   if (facts.processor.empty()) facts.processor = "unknown";
