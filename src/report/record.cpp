@@ -11,23 +11,21 @@ std::string GridRecord::stem() const {
   return text;
 }
 
-const char* solver_name(solvers::Solver solver) {
-  switch (solver) {
-    case solvers::Solver::kGaussSeidel: return "Gauss-Seidel";
-    case solvers::Solver::kSor: return "SOR";
-    case solvers::Solver::kHestenesStiefel: return "Hestenes-Stiefel";
-  }
-  return "";
-}
+namespace {
 
-const char* solver_key(solvers::Solver solver) {
-  switch (solver) {
-    case solvers::Solver::kGaussSeidel: return "gauss_seidel";
-    case solvers::Solver::kSor: return "sor";
-    case solvers::Solver::kHestenesStiefel: return "hestenes_stiefel";
-  }
-  return "";
-}
+// Each solver's name in the report, and its key among the solutions.
+struct Names {
+  const char *name, *key;
+};
+constexpr Names kNames[] = {{"Gauss-Seidel", "gauss_seidel"},
+                            {"SOR", "sor"},
+                            {"Hestenes-Stiefel", "hestenes_stiefel"}};
+
+}  // namespace
+
+const char* solver_name(solvers::Solver solver) { return kNames[static_cast<int>(solver)].name; }
+
+const char* solver_key(solvers::Solver solver) { return kNames[static_cast<int>(solver)].key; }
 
 const char* outcome(solvers::Solver solver, int ifail) {
   // Gauss-Seidel and SOR: 0 converged, 1 singular, 2 break, 3 limit.
