@@ -81,6 +81,16 @@ struct LogRange {
   }
 };
 
+// The shading of values: dark blue through green to yellow, light for the
+// high values.
+void shade_dark_to_light(plstream& pls) {
+  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
+  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
+        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
+  pls.scmap1n(256);
+  pls.scmap1l(true, 5, at, red, green, blue, nullptr);
+}
+
 // Grid indices from 0 to the grid's I and J from 1.
 void one_based(PLFLT i, PLFLT j, PLFLT* x, PLFLT* y, PLPointer) { *x = i + 1, *y = j + 1; }
 
@@ -190,12 +200,7 @@ std::string map_svg(const GridRecord& grid) {
   pls->adv(0);
   pls->vpor(0.1, 0.82, 0.1, 0.9);
   pls->wind(1, nx, ny, 1);  // grid row 1 at the top
-  // Dark blue through green to yellow, light for the high values.
-  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
-  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
-        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
-  pls->scmap1n(256);
-  pls->scmap1l(true, 5, at, red, green, blue, nullptr);
+  shade_dark_to_light(*pls);
   pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, levels, kLevels, 1, 0, 0, plcallback::fill,
               true, nullptr, nullptr);
   pls->col0(1);
@@ -239,11 +244,7 @@ std::string error_svg(const GridRecord& grid) {
   Svg pls(3, false);
   pls->init();
   pls->adv(0);
-  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
-  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
-        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
-  pls->scmap1n(256);
-  pls->scmap1l(true, 5, at, red, green, blue, nullptr);
+  shade_dark_to_light(*pls);
   PLFLT** z = nullptr;
   pls->Alloc2dGrid(&z, nx, ny);
   for (int s = 0; s < 3; ++s) {
