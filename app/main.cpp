@@ -10,16 +10,16 @@
 #include <string_view>
 
 #include "frontend/front_end.h"
-#include "report/report.h"
-#include "solvers/observer.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
 #include "pc/machine.h"
+#include "report/report.h"
+#include "solvers/observer.h"
 
 namespace {
 
-constexpr const char* kVersion = "varno 1.2.0\n";
-constexpr const char* kVersionNumber = "1.2.0";
+#define VARNO_VERSION "1.2.0"
+constexpr const char* kVersion = "varno " VARNO_VERSION "\n";
 
 constexpr const char* kUsage =
     "usage: varno [--report DIR] | --help | --version\n"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varno: --report: %s\n", reason->c_str());
       return 2;
     }
-    session_report.emplace(*arguments.report, report::session_facts(kVersionNumber));
+    session_report.emplace(*arguments.report, report::session_facts(VARNO_VERSION));
     solvers::set_observer(&*session_report);
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal

@@ -3,16 +3,31 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "frontend/line_terminal.h"
 #include "frontend/signals.h"
 #include "frontend/terminal.h"
 #include "frontend/transcript.h"
+#include "pc/runtime.h"
 
 namespace frontend {
 
 void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
   end_on_signal();
   read_keys(machine, wait);
+}
+
+void write_all(int fd, std::string_view text, const char* failure) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      throw pc::Stopped{1, std::string("varno: ") + failure + ": " + std::strerror(errno)};
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 std::unique_ptr<pc::Host> open_front_end() {

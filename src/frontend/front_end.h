@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "pc/machine.h"
 
@@ -19,6 +20,10 @@ class FrontEnd : public pc::Host {
   // for one; it may return without one, and the machine then asks again.
   virtual void read_keys(pc::Machine& machine, bool wait) = 0;
 };
+
+// Writes all of `text` to the file descriptor, or ends the program with
+// status 1 and the reason after `failure` ("cannot write the transcript").
+void write_all(int fd, std::string_view text, const char* failure);
 
 // The terminal when standard input and output are both terminals and the
 // terminal can be driven, else a transcript on file descriptors 0 and 1.

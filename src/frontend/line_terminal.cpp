@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "frontend/cp437.h"
-#include "frontend/screen_text.h"
 #include "pc/runtime.h"
 
 namespace frontend {
@@ -57,14 +56,7 @@ void LineTerminal::take_modes() {
 }
 
 void LineTerminal::write(const std::string& text) {
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw pc::Stopped{1, std::string("varno: cannot write to the terminal: ") +
-                                               std::strerror(errno)};
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  write_all(STDOUT_FILENO, text, "cannot write to the terminal");
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
@@ -93,7 +85,7 @@ void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length
 }
 
 void LineTerminal::end_line(std::span<const pc::Cell> row) {
-  write_up_to(row, std::max(text_length(row), std::min(shown_.size(), text_length(row))));
+  write_up_to(row, std::max(text_length(row), shown_.size()));  // blanks written stay
   write("\n");
   shown_.clear();
 }

@@ -43,15 +43,11 @@ class TextWriter {
   explicit TextWriter(int fd) : fd_(fd) {}
   void operator()(std::string_view text) {
     if (lost_) return;
-    while (!text.empty()) {
-      const ssize_t written = ::write(fd_, text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        lost_ = true;
-        throw pc::Stopped{1, std::string("varno: cannot write the transcript: ") +
-                                 std::strerror(errno)};
-      }
-      text.remove_prefix(static_cast<std::size_t>(written));
+    try {
+      write_all(fd_, text, "cannot write the transcript");
+    } catch (const pc::Stopped&) {
+      lost_ = true;
+      throw;
     }
   }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <span>
 
 namespace report {
 namespace {
@@ -91,18 +92,35 @@ void shade_dark_to_light(plstream& pls) {
   pls.scmap1l(true, 5, at, red, green, blue, nullptr);
 }
 
+// A colour bar of the shaded bands between `edges`, right of the viewport,
+// labelled `label` below; `axis` the PLplot options of its value axis.
+void colour_bar(plstream& pls, std::span<PLFLT> edges, const char* label, const char* axis,
+                PLINT options, PLINT position, PLFLT x, PLFLT width, PLFLT height,
+                PLFLT tick = 0) {
+  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
+  const char* labels[] = {label};
+  const char* axis_options[] = {axis};
+  PLFLT ticks[] = {tick};
+  PLINT subticks[] = {0}, values_count[] = {static_cast<PLINT>(edges.size())};
+  PLFLT* values[] = {edges.data()};
+  PLFLT bar_width = 0, bar_height = 0;
+  pls.colorbar(&bar_width, &bar_height, PL_COLORBAR_SHADE | options, position, x, 0, width,
+               height, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1, axis_options, ticks,
+               subticks, values_count, values);
+}
+
 // Grid indices from 0 to the grid's I and J from 1.
 void one_based(PLFLT i, PLFLT j, PLFLT* x, PLFLT* y, PLPointer) { *x = i + 1, *y = j + 1; }
 
 // A legend of the three solvers' lines inside the plot, at `position`.
-void legend(plstream& pls, const GridRecord& grid, PLINT position) {
+void legend(plstream& pls, PLINT position) {
   PLINT options[3], colours[3], styles[3] = {1, 1, 1};
   PLFLT widths[3] = {2, 2, 2};
   const char* names[3];
   for (int s = 0; s < 3; ++s) {
     options[s] = PL_LEGEND_LINE;
     colours[s] = kSolverColour[s];
-    names[s] = solver_name(grid.runs[s].solver);
+    names[s] = solver_name(static_cast<solvers::Solver>(s));
   }
   PLFLT width = 0, height = 0;
   pls.legend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
@@ -172,7 +190,7 @@ std::string convergence_svg(const GridRecord& grid) {
   }
   pls->width(1);
   pls->col0(1);
-  legend(*pls, grid, PL_POSITION_TOP | PL_POSITION_RIGHT);
+  legend(*pls, PL_POSITION_TOP | PL_POSITION_RIGHT);
   return pls.finish();
 }
 
@@ -209,19 +227,10 @@ std::string map_svg(const GridRecord& grid) {
   const std::string title = "Hestenes-Stiefel solution on the " + std::to_string(nx) + " by " +
                             std::to_string(ny) + " grid";
   pls->lab("column I", "row J", title.c_str());
-  // The colour bar: the bands and their levels' values.
-  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
-  const char* labels[] = {"value"};
-  const char* axis_options[] = {"bcvtm"};
-  PLFLT ticks[] = {0};
-  PLINT subticks[] = {0}, values_count[] = {kLevels};
-  PLFLT* values[] = {levels};
-  PLFLT width = 0, height = 0;
   pls->schr(0, 0.75);
   pls->prec(1, 3);  // the levels' values to three decimals
-  pls->colorbar(&width, &height, PL_COLORBAR_SHADE | PL_COLORBAR_SHADE_LABEL, 0, 0.02, 0, 0.04,
-                0.8, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1, axis_options, ticks,
-                subticks, values_count, values);
+  colour_bar(*pls, {levels, kLevels}, "value", "bcvtm", PL_COLORBAR_SHADE_LABEL, 0, 0.02, 0.04,
+             0.8);
   pls->Free2dGrid(z, nx, ny);
   return pls.finish();
 }
@@ -266,17 +275,9 @@ std::string error_svg(const GridRecord& grid) {
                               std::to_string(nx) + " by " + std::to_string(ny);
     pls->lab("column I", "row J", title.c_str());
   }
-  // The colour bar of the common scale, beside the last panel.
-  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
-  const char* labels[] = {"|x - x*|"};
-  const char* axis_options[] = {"bcvtml"};
-  PLFLT ticks[] = {1};
-  PLINT subticks[] = {0}, values_count[] = {kBands + 1};
-  PLFLT* values[] = {edges.data()};
-  PLFLT width = 0, height = 0;
-  pls->colorbar(&width, &height, PL_COLORBAR_SHADE, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE,
-                0.01, 0, 0.015, 0.73, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1,
-                axis_options, ticks, subticks, values_count, values);
+  // The colour bar of the common scale, beside the last panel, a label a decade.
+  colour_bar(*pls, edges, "|x - x*|", "bcvtml", 0, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.01,
+             0.015, 0.73, 1);
   pls->Free2dGrid(z, nx, ny);
   return pls.finish();
 }
@@ -328,7 +329,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
       pls->width(1);
     }
     pls->col0(1);
-    if (&panel == panels) legend(*pls, grids.front(), PL_POSITION_TOP | PL_POSITION_LEFT);
+    if (&panel == panels) legend(*pls, PL_POSITION_TOP | PL_POSITION_LEFT);
   }
   return pls.finish();
 }

@@ -58,18 +58,18 @@ void interior_wavefront(const BandView& A, float* X, float& ERRN) {
   const int NX = A.NX, columns = NX - 2, last_row = A.NY - 1;
   int J = 2;
   for (; J + R - 1 <= last_row; J += R) {
+    // Diagonal s holds column offset s - r of row J + r (node (s - r + 2, J + r)).
     const int first = (J - 1) * NX + 1;  // node (2, J), 0-based
-    // Diagonal s holds column offset s - r of row J + r, where it exists.
-    auto partial_diagonal = [&](int s) {
+    auto node = [&](int s, int r) { return first + r * NX + s - r; };
+    auto partial_diagonal = [&](int s) {  // only the nodes that exist
       for (int r = 0; r < R; ++r)
-        if (const int c = s - r; c >= 0 && c < columns)
-          update<kRelax, kInterior>(A, X, first + r * NX + c, ERRN);
+        if (s - r >= 0 && s - r < columns) update<kRelax, kInterior>(A, X, node(s, r), ERRN);
     };
     const int diagonals = columns + R - 1;
     int s = 0;
     for (; s < std::min(R - 1, diagonals); ++s) partial_diagonal(s);
     for (; s < columns; ++s)
-      for (int r = 0; r < R; ++r) update<kRelax, kInterior>(A, X, first + r * (NX - 1) + s, ERRN);
+      for (int r = 0; r < R; ++r) update<kRelax, kInterior>(A, X, node(s, r), ERRN);
     for (; s < diagonals; ++s) partial_diagonal(s);
   }
   for (; J <= last_row; ++J)
