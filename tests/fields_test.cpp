@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/fields.h"
+#include "console/line.h"
 
 namespace {
 

@@ -4,16 +4,11 @@
 // no minus sign for a value whose shown digits are all zero.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 
 namespace console {
-
-// The program's one shared text line: the typed input, every report line
-// and the map row in turn.
-using Line = std::array<char, 82>;
 
 std::string integer_field(int value, int width);
 // Fixed point with `decimals` fraction digits and no 0 before the point.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "console/fields.h"
 #include "console/screen.h"
 #include "vis/vis.h"
 

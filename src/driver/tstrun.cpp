@@ -2,10 +2,12 @@
 // solver runs with their reports, the listing, and the map.
 #include "driver/tstrun.h"
 
+#include "console/fields.h"
 #include "console/keys.h"
 #include "console/screen.h"
 #include "driver/clock.h"
 #include "driver/shomap.h"
+#include "pc/integer.h"
 #include "solvers/observer.h"
 #include "solvers/solvers.h"
 #include "vis/vis.h"
@@ -14,7 +16,6 @@ namespace driver {
 namespace {
 
 using console::PUTTXT;
-using i16 = std::int16_t;
 
 constexpr std::uint8_t kEnter = 0x0D;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/fields.h"
+#include "console/line.h"
 
 namespace driver {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "console/fields.h"
+#include "console/line.h"
 #include "console/parsnm.h"
 #include "console/screen.h"
 #include "driver/tstrun.h"

@@ -1,4 +1,5 @@
 // The progress row that every solver rewrites once an iteration.
+#include "console/fields.h"
 #include "console/screen.h"
 #include "solvers/solvers.h"
 

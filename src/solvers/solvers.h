@@ -4,13 +4,10 @@
 // iteration and reports its outcome in IFAIL with a message of its own.
 #pragma once
 
-#include <cstdint>
-
-#include "console/fields.h"
+#include "console/line.h"
+#include "pc/integer.h"
 
 namespace solvers {
-
-using i16 = std::int16_t;
 
 // Gauss-Seidel. IFAIL: 0 converged, 1 singular, 2 break, 3 limit.
 void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,

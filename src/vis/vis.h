@@ -6,11 +6,9 @@
 // N = 0 touches nothing. An output may be the same vector as an input.
 #pragma once
 
-#include <cstdint>
+#include "pc/integer.h"
 
 namespace vis {
-
-using i16 = std::int16_t;
 
 // Form Z := X + Y.
 void VADD(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/fields.h"
+#include "console/line.h"
 #include "driver/tstrun.h"
 #include "pc/machine.h"
 #include "solvers/band.h"
