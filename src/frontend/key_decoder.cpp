@@ -5,11 +5,14 @@
 
 namespace frontend {
 
+// Read as char32_t, which is unsigned on every machine (wchar_t is signed on
+// x86-64 and unsigned on aarch64).
 std::uint8_t bios_code(wchar_t character) {
-  if (character == L'\n' || character == L'\r') return 0x0D;
-  if (character == 0x7F) return 0x08;
-  if (character >= 0 && character < 0x80) return static_cast<std::uint8_t>(character);
-  return cp437_code(static_cast<char32_t>(character));
+  const auto code = static_cast<char32_t>(character);
+  if (code == U'\n' || code == U'\r') return 0x0D;
+  if (code == 0x7F) return 0x08;
+  if (code < 0x80) return static_cast<std::uint8_t>(code);
+  return cp437_code(code);
 }
 
 std::optional<std::uint8_t> KeyDecoder::take(unsigned char byte) {
