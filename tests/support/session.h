@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontend/transcript.h"
 #include "main/varno.h"
@@ -45,4 +47,12 @@ inline Session run_session(const std::string& input, const SessionOptions& optio
   for (char key : options.queued_keys) machine.type_key(static_cast<std::uint8_t>(key));
   session.status = varno::run_program(machine).status;
   return session;
+}
+
+// A transcript split into its lines.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
