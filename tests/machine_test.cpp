@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/screen_text.h"
 #include "pc/machine.h"
 
 namespace {
@@ -36,18 +35,24 @@ TEST(Machine, TeletypeKeepsTheCellsAttribute) {
 
 TEST(Machine, ScrollReportsTheRowsLeavingTheTopAndBlanksTheBottom) {
   struct Rows : pc::Host {
-    std::vector<std::string> left;
+    std::vector<std::vector<pc::Cell>> left;
     void row_leaving(std::span<const pc::Cell> row) override {
-      left.push_back(frontend::row_as_text(row));
+      left.emplace_back(row.begin(), row.end());
     }
   } rows;
+  // A row with one letter in column 0 and blanks after it.
+  const auto lettered = [](char letter) {
+    std::vector<pc::Cell> row(pc::kColumns, pc::kBlank);
+    row[0] = static_cast<pc::Cell>(0x0700 | letter);
+    return row;
+  };
   pc::Machine m(rows);
   for (int r = 0; r < 25; ++r) {
     m.set_cursor(0, static_cast<std::uint8_t>(r), 0);
     m.teletype(static_cast<std::uint8_t>('A' + r), 0);
   }
   m.scroll_up(2, 0x07, 0, 0, 24, 79);
-  EXPECT_EQ(rows.left, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(rows.left, (std::vector{lettered('A'), lettered('B')}));
   EXPECT_EQ(m.row_text(0), "C");
   EXPECT_EQ(m.row_text(22), "Y");
   EXPECT_EQ(m.shown_page()[23 * 80], 0x0720);
