@@ -18,7 +18,7 @@
 
 namespace {
 
-#define VARNO_VERSION "1.2.0"
+// VARNO_VERSION comes from the build: the project's version in CMakeLists.txt.
 constexpr const char* kVersion = "varno " VARNO_VERSION "\n";
 
 constexpr const char* kUsage =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/fields.h"
+#include "console/line.h"
 #include "problem.h"
 #include "report/exact.h"
 #include "report/json.h"
@@ -39,7 +40,8 @@ class ReportTest : public ::testing::Test {
     char pattern[] = "/tmp/varno-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
-    report.emplace(directory.string(), report::SessionFacts{"1.2.0", "2026-12-22T12:00:00+0000", "cpu"});
+    report.emplace(directory.string(),
+                   report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
     solvers::set_observer(&*report);
   }
   void TearDown() override {
@@ -147,7 +149,7 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   }
 
   const json session = read("session.json");
-  EXPECT_EQ(session["version"], "1.2.0");
+  EXPECT_EQ(session["version"], VARNO_VERSION);
   ASSERT_EQ(session["grids"].size(), 3u);
   for (int g = 0; g < 3; ++g) {
     EXPECT_EQ(session["grids"][g]["file"], files[g]);
@@ -252,7 +254,7 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   char pattern[] = "/tmp/varno-report-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   {
-    report::Report singular(pattern, {"1.2.0", "now", "cpu"});
+    report::Report singular(pattern, {VARNO_VERSION, "now", "cpu"});
     for (auto solver : {solvers::Solver::kGaussSeidel, solvers::Solver::kSor,
                         solvers::Solver::kHestenesStiefel}) {
       singular.run_starting(solver, p.NXY);
