@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that varno needs, when they are missing and
 # this user can install them; otherwise names them and fails. With "run",
-# only what building and running the program needs; else the test tools too.
+# only what building and running the program needs; with "cross", that and
+# the aarch64 cross compiler, qemu-user and the arm64 package lists that
+# scripts/cross-check takes its libraries from; else the test tools too.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
           liblapacke-dev)
-[ "${1:-}" = run ] ||
-  packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db
-             python3 chromium)
+arm64_lists=no
+case "${1:-}" in
+  run) ;;
+  cross)
+    packages+=(g++-aarch64-linux-gnu qemu-user python3)
+    dpkg --print-foreign-architectures | grep -qx arm64 || arm64_lists=missing ;;
+  *)
+    packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db
+               python3 chromium) ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ $arm64_lists = no ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq && apt-get install -y -qq "${missing[@]}"
+  as_root=()
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-  sudo apt-get update -qq && sudo apt-get install -y -qq "${missing[@]}"
+  as_root=(sudo)
 else
-  echo "varno needs these Debian packages: ${missing[*]}" >&2
-  echo "install them with: sudo apt-get install ${missing[*]}" >&2
+  [ ${#missing[@]} -eq 0 ] || {
+    echo "varno needs these Debian packages: ${missing[*]}" >&2
+    echo "install them with: sudo apt-get install ${missing[*]}" >&2
+  }
+  [ $arm64_lists = no ] || {
+    echo "varno's cross-check needs Debian's arm64 package lists" >&2
+    echo "add them with: sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
+  }
   exit 1
 fi
+[ $arm64_lists = no ] || "${as_root[@]}" dpkg --add-architecture arm64
+"${as_root[@]}" apt-get update -qq
+[ ${#missing[@]} -eq 0 ] || "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
