@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "frontend/terminal.h"
 #include "frontend/transcript.h"
 #include "pc/runtime.h"
+#include "pc/write_all.h"
 
 namespace frontend {
 
@@ -20,14 +20,9 @@ void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
   read_keys(machine, wait);
 }
 
-void write_all(int fd, std::string_view text, const char* failure) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0)
-      throw pc::Stopped{1, std::string("varno: ") + failure + ": " + std::strerror(errno)};
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+void write_or_end(int fd, std::string_view text, const char* failure) {
+  if (const int error = pc::write_all(fd, text); error != 0)
+    throw pc::Stopped{1, std::string("varno: ") + failure + ": " + std::strerror(error)};
 }
 
 std::unique_ptr<pc::Host> open_front_end() {

@@ -23,7 +23,7 @@ class FrontEnd : public pc::Host {
 
 // Writes all of `text` to the file descriptor, or ends the program with
 // status 1 and the reason after `failure` ("cannot write the transcript").
-void write_all(int fd, std::string_view text, const char* failure);
+void write_or_end(int fd, std::string_view text, const char* failure);
 
 // The terminal when standard input and output are both terminals and the
 // terminal can be driven, else a transcript on file descriptors 0 and 1.

@@ -56,7 +56,7 @@ void LineTerminal::take_modes() {
 }
 
 void LineTerminal::write(const std::string& text) {
-  write_all(STDOUT_FILENO, text, "cannot write to the terminal");
+  write_or_end(STDOUT_FILENO, text, "cannot write to the terminal");
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
