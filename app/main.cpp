@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/front_end.h"
+#include "frontend/open_front_end.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
 #include "pc/machine.h"

@@ -1,16 +1,15 @@
 // The front ends: where the stand-in PC meets the real world. Each is a
-// pc::Host; one is chosen at start for standard input and output.
+// pc::Host; open_front_end.h chooses one at start.
 #pragma once
 
-#include <memory>
 #include <string_view>
 
 #include "pc/machine.h"
 
 namespace frontend {
 
-// What every front end shares: the ending signals are looked at on each
-// visit to the keyboard, so a wait for a key can always be ended.
+// What every front end shares: it checks for pending signals at every key
+// poll, so that a wait for a key can always be ended.
 class FrontEnd : public pc::Host {
  public:
   void fetch_keys(pc::Machine& machine, bool wait) final;
@@ -23,10 +22,6 @@ class FrontEnd : public pc::Host {
 
 // Writes all of `text` to the file descriptor, or ends the program with
 // status 1 and the reason after `failure` ("cannot write the transcript").
-void write_all(int fd, std::string_view text, const char* failure);
-
-// The terminal when standard input and output are both terminals and the
-// terminal can be driven, else a transcript on file descriptors 0 and 1.
-std::unique_ptr<pc::Host> open_front_end();
+void write_or_end(int fd, std::string_view text, const char* failure);
 
 }  // namespace frontend

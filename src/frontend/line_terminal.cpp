@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "frontend/cp437.h"
@@ -14,8 +13,6 @@
 
 namespace frontend {
 namespace {
-
-constexpr std::uint8_t kCtrlC = 0x03, kCtrlZ = 0x1A;
 
 std::span<const pc::Cell> row_of(const pc::Machine& machine, int row) {
   return machine.shown_page().subspan(static_cast<std::size_t>(row) * pc::kColumns, pc::kColumns);
@@ -32,31 +29,23 @@ std::size_t text_length(std::span<const pc::Cell> row) {
 
 }  // namespace
 
-std::unique_ptr<LineTerminal> LineTerminal::open() {
-  std::unique_ptr<LineTerminal> terminal(new LineTerminal());
-  if (::tcgetattr(STDIN_FILENO, &terminal->saved_) != 0) return nullptr;
-  struct sigaction stop {};
-  sigaction(SIGTSTP, nullptr, &stop);
-  terminal->may_suspend_ = stop.sa_handler != SIG_IGN;
-  terminal->take_modes();
-  return terminal;
-}
-
-LineTerminal::~LineTerminal() { ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_); }
-
 // Keys one at a time, not echoed, Ctrl-C and Ctrl-Z read as keys; output
 // line ends as the terminal had them.
-void LineTerminal::take_modes() {
-  termios modes = saved_;
+std::unique_ptr<LineTerminal> LineTerminal::open() {
+  std::unique_ptr<LineTerminal> terminal(new LineTerminal());
+  if (!terminal->guard_.save()) return nullptr;
+  termios modes = terminal->guard_.saved_modes();
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  terminal->guard_.taken(nullptr, "");
+  return terminal;
 }
 
 void LineTerminal::write(const std::string& text) {
-  write_all(STDOUT_FILENO, text, "cannot write to the terminal");
+  write_or_end(STDOUT_FILENO, text, "cannot write to the terminal");
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
@@ -124,26 +113,14 @@ void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   for (ssize_t i = 0; i < got; ++i) {
     const std::optional<std::uint8_t> code = decoder_.take(bytes[i]);
     if (!code) continue;
-    if (*code == kCtrlC) throw pc::Stopped{130, {}};
-    if (*code == kCtrlZ && may_suspend_) {
-      suspend();
-      continue;
-    }
-    machine.type_key(*code);
+    if (!guard_.control_key(*code)) machine.type_key(*code);
   }
-}
-
-// Gives the terminal's modes back while stopped, as Ctrl-Z stops a program.
-void LineTerminal::suspend() {
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  std::raise(SIGTSTP);
-  take_modes();
 }
 
 void LineTerminal::finish(const pc::Machine& machine) {
   const auto row = row_of(machine, machine.shown_cursor().row);
   if (text_length(row) > 0 || !shown_.empty()) end_line(row);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  guard_.give_back();
 }
 
 }  // namespace frontend

@@ -6,8 +6,6 @@
 // last stood. Keys are read one at a time, as on a full terminal.
 #pragma once
 
-#include <termios.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,15 +14,15 @@
 
 #include "frontend/front_end.h"
 #include "frontend/key_decoder.h"
+#include "frontend/terminal_guard.h"
 
 namespace frontend {
 
 class LineTerminal : public FrontEnd {
  public:
-  // Takes the terminal's keys one at a time; nothing when its modes cannot
-  // be set.
+  // Takes the terminal to read its keys one at a time; nothing when
+  // standard input has no terminal modes.
   static std::unique_ptr<LineTerminal> open();
-  ~LineTerminal() override;
   LineTerminal(const LineTerminal&) = delete;
   LineTerminal& operator=(const LineTerminal&) = delete;
 
@@ -42,11 +40,8 @@ class LineTerminal : public FrontEnd {
   void write_up_to(std::span<const pc::Cell> row, std::size_t length);
   void end_line(std::span<const pc::Cell> row);
   void write(const std::string& text);
-  void take_modes();
-  void suspend();
 
-  termios saved_{};
-  bool may_suspend_ = false;
+  TerminalGuard guard_;               // gives the terminal back, handles Ctrl-C and Ctrl-Z
   int row_ = 0;                       // the row the terminal's line shows
   std::vector<std::uint8_t> shown_;   // its codes written so far
   KeyDecoder decoder_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pc/runtime.h"
+#include "pc/write_all.h"
 
 namespace frontend {
 namespace {
@@ -31,11 +32,7 @@ void note_signal(int signal) { ending_signal = signal; }
 void give_back_and_crash(int signal) {
   if (terminal_taken != 0) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-    for (std::size_t done = 0; done < reset_length;) {
-      const ssize_t written = ::write(STDOUT_FILENO, reset_sequence + done, reset_length - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
+    pc::write_all(STDOUT_FILENO, {reset_sequence, reset_length});
   }
   std::raise(signal);
 }

@@ -1,9 +1,9 @@
 // Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2 and SIGALRM end the
 // program cleanly: a handler notes the signal, and the front end ends the
-// program at its next look at the keyboard. The crash signals (SIGQUIT,
-// SIGABRT, SIGSEGV and the like) give a taken-over terminal back from the
-// handler itself and then take their default action. A signal ignored when
-// the program starts (under nohup, say) stays ignored.
+// program at its next key poll. The crash signals (SIGQUIT, SIGABRT,
+// SIGSEGV and the like) give a taken terminal back from the handler itself
+// and then take their default action. A signal ignored when the program
+// starts (under nohup, say) stays ignored.
 #pragma once
 
 #include <termios.h>
@@ -21,7 +21,8 @@ void end_on_signal();
 
 // From now on a crash signal first restores these terminal modes on
 // standard input and writes `reset` (the terminal's own sequences that leave
-// the alternate screen and show the cursor) to standard output.
+// the alternate screen and show the cursor) to standard output. Only the
+// terminal guard calls this and the next.
 void restore_terminal_on_crash(const termios& modes, const std::string& reset);
 
 // A crash signal no longer touches the terminal.

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -15,14 +14,11 @@
 
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
-#include "frontend/signals.h"
-#include "pc/runtime.h"
 
 namespace frontend {
 namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
-constexpr std::uint8_t kCtrlC = 0x03, kCtrlZ = 0x1A;
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
 
@@ -48,19 +44,14 @@ long coarse_now() {
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::open(const char* type) {
-  termios modes{};
-  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
-  struct sigaction stop {};
-  sigaction(SIGTSTP, nullptr, &stop);  // before ncurses puts a handler of its own there
+  std::unique_ptr<Terminal> terminal(new Terminal());
+  if (!terminal->guard_.save()) return nullptr;  // before ncurses changes modes and SIGTSTP
   // The terminal's real size, whatever LINES and COLUMNS left over say.
   ::unsetenv("LINES");
   ::unsetenv("COLUMNS");
   SCREEN* screen = newterm(type, stdout, stdin);
   if (screen == nullptr) return nullptr;
-  std::unique_ptr<Terminal> terminal(new Terminal());
   terminal->screen_ = screen;
-  terminal->active_ = true;
-  terminal->may_suspend_ = stop.sa_handler != SIG_IGN;
   terminal->alternate_screen_ = capability("smcup") != nullptr;
   raw();
   noecho();
@@ -70,16 +61,15 @@ std::unique_ptr<Terminal> Terminal::open(const char* type) {
   keypad(input, TRUE);
   untouchwin(input);
   terminal->input_ = input;
-  terminal->modes_ = modes;
+  std::string reset;
   for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"})
-    if (const char* sequence = capability(name)) terminal->reset_ += sequence;
-  restore_terminal_on_crash(terminal->modes_, terminal->reset_);
+    if (const char* sequence = capability(name)) reset += sequence;
+  terminal->guard_.taken([] { endwin(); }, reset);
   return terminal;
 }
 
 Terminal::~Terminal() {
-  forget_terminal_on_crash();
-  if (active_) endwin();
+  guard_.give_back();  // endwin() before the screen is deleted
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
 }
 
@@ -116,8 +106,8 @@ void Terminal::touched(pc::Machine& machine) {
   if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
-// Puts the BIOS code of one key into the buffer; a resize redraws, Ctrl-C
-// ends the program and Ctrl-Z suspends it.
+// Puts the BIOS code of one key into the buffer; a resize redraws, and so
+// does a return from Ctrl-Z.
 void Terminal::take_key(pc::Machine& machine, int key) {
   if (key == KEY_RESIZE) return redraw(machine);
   if (key > 0xFF) {  // a special key
@@ -126,8 +116,7 @@ void Terminal::take_key(pc::Machine& machine, int key) {
   }
   const std::optional<std::uint8_t> code = decoder_.take(static_cast<unsigned char>(key));
   if (!code) return;
-  if (*code == kCtrlC) throw pc::Stopped{130, {}};
-  if (*code == kCtrlZ && may_suspend_) return suspend(machine);
+  if (guard_.control_key(*code)) return redraw(machine);
   machine.type_key(*code);
 }
 
@@ -137,22 +126,6 @@ void Terminal::redraw(const pc::Machine& machine) {
   shown_.clear();
   clearok(curscr, TRUE);
   show(machine);
-}
-
-// Gives the terminal back, stops as Ctrl-Z stops a program, and takes the
-// terminal again when continued.
-void Terminal::suspend(const pc::Machine& machine) {
-  endwin();
-  forget_terminal_on_crash();
-  struct sigaction ncurses_stop {};
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &ncurses_stop);
-  std::raise(SIGTSTP);  // here the program waits until it is continued
-  sigaction(SIGTSTP, &ncurses_stop, nullptr);
-  restore_terminal_on_crash(modes_, reset_);
-  redraw(machine);
 }
 
 void Terminal::read_keys(pc::Machine& machine, bool wait) {
@@ -173,7 +146,6 @@ void Terminal::read_keys(pc::Machine& machine, bool wait) {
 }
 
 void Terminal::finish(const pc::Machine& machine) {
-  if (!active_) return;
   if (!alternate_screen_) {  // the final screen is on view: leave the cursor below it
     show(machine);
     const int row = machine.shown_cursor().row - shown_from_row_;
@@ -181,9 +153,7 @@ void Terminal::finish(const pc::Machine& machine) {
     move(std::min(row + (blank ? 0 : 1), LINES - 1), 0);
     refresh();
   }
-  forget_terminal_on_crash();
-  endwin();
-  active_ = false;
+  guard_.give_back();
   if (!alternate_screen_) return;
   const std::string rows = final_screen(machine);
   std::fwrite(rows.data(), 1, rows.size(), stdout);

@@ -2,20 +2,18 @@
 // ncurses, keys read from the terminal and turned into BIOS character codes.
 #pragma once
 
-#include <termios.h>
-
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "frontend/front_end.h"
 #include "frontend/key_decoder.h"
+#include "frontend/terminal_guard.h"
 
 namespace frontend {
 
-// The description to drive the terminal by: the one TERM names, or, when
-// TERM is unset or unknown, a built-in ANSI description (said on standard
-// error). No name when not even that can be had.
+// The terminal description to drive the terminal by: the one TERM names,
+// or, when TERM is unset or unknown, a built-in ANSI one, with a warning on
+// standard error. No name when not even that one can be loaded.
 struct TerminalType {
   const char* name;
   bool cursor_addressing;  // false for a dumb terminal
@@ -24,7 +22,7 @@ TerminalType terminal_type();
 
 class Terminal : public FrontEnd {
  public:
-  // Takes over the terminal on standard input and output, driven by the
+  // Takes the terminal on standard input and output, driven by the
   // description `type`; nothing when it cannot be driven.
   static std::unique_ptr<Terminal> open(const char* type);
   ~Terminal() override;
@@ -46,16 +44,12 @@ class Terminal : public FrontEnd {
   void read_keys(pc::Machine& machine, bool wait) override;
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
-  void suspend(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
 
+  TerminalGuard guard_;     // gives the terminal back, handles Ctrl-C and Ctrl-Z
   void* screen_ = nullptr;  // the ncurses SCREEN
   void* input_ = nullptr;   // an untouched WINDOW that keys are read through
-  bool active_ = false;
   bool alternate_screen_ = false;
-  bool may_suspend_ = false;  // Ctrl-Z suspends unless SIGTSTP was ignored at start
-  termios modes_{};           // the terminal's modes before it was taken
-  std::string reset_;         // what leaves the alternate screen and shows the cursor
   KeyDecoder decoder_;
   std::vector<pc::Cell> shown_;  // what the terminal shows now
   int shown_from_row_ = -1;

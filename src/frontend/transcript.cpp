@@ -44,7 +44,7 @@ class TextWriter {
   void operator()(std::string_view text) {
     if (lost_) return;
     try {
-      write_all(fd_, text, "cannot write the transcript");
+      write_or_end(fd_, text, "cannot write the transcript");
     } catch (const pc::Stopped&) {
       lost_ = true;
       throw;

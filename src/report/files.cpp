@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pc/write_all.h"
+
 namespace report {
 namespace {
 
@@ -35,19 +37,10 @@ std::optional<std::string> write_file(const std::string& path, const std::string
   const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return reason(errno);
-  const char* next = content.data();
-  std::size_t left = content.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, next, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return reason(error);
-    }
-    next += written;
-    left -= static_cast<std::size_t>(written);
+  if (const int error = pc::write_all(fd, content); error != 0) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return reason(error);
   }
   if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
