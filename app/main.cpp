@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -21,27 +22,45 @@ namespace {
 // VARNO_VERSION comes from the build: the project's version in CMakeLists.txt.
 constexpr const char* kVersion = "varno " VARNO_VERSION "\n";
 
-constexpr const char* kUsage =
-    "usage: varno [--report DIR] | --help | --version\n"
-    "\n"
-    "VARNO compares three iterative solvers (Gauss-Seidel, SOR and a vectorized\n"
-    "Hestenes-Stiefel conjugate gradient) on Laplace's equation over an NX by NY\n"
-    "grid. Type the grid size as NX,NY (3 to 80 each); an empty line quits.\n"
-    "\n"
-    "When standard input and output are both terminals, varno shows its 80 by 25\n"
-    "screen in the terminal. Otherwise it writes a transcript: every input byte is\n"
-    "one key (a line end is Enter), and every screen row is written as a line of\n"
-    "text once it has scrolled off or the program has ended.\n"
-    "\n"
-    "--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if\n"
-    "missing: NNN-NXxNY.json with the figures, histories, solutions and the exact\n"
-    "solution, a convergence, a map and an error picture per grid, session.json,\n"
-    "index.html to open in a browser, and from the second grid on scaling.svg.\n"
-    "The session itself is the same. See varno(1).\n"
-    "\n"
-    "Exit status: 0 when the program stops normally, 1 when its input cannot be\n"
-    "read or its output written, 2 for a wrong argument, 128 + the signal's number\n"
-    "when a signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).\n";
+// `text` in lines of at most 79 characters, broken between words.
+std::string wrapped(const std::string& text) {
+  constexpr std::size_t kWidth = 79;
+  std::istringstream words(text);
+  std::string lines, line;
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+      lines += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return lines + line + "\n";
+}
+
+// --help: the paragraph on the report names the files from the report's
+// own list of them.
+const std::string& usage() {
+  static const std::string text =
+      "usage: varno [--report DIR] | --help | --version\n"
+      "\n"
+      "VARNO compares three iterative solvers (Gauss-Seidel, SOR and a vectorized\n"
+      "Hestenes-Stiefel conjugate gradient) on Laplace's equation over an NX by NY\n"
+      "grid. Type the grid size as NX,NY (3 to 80 each); an empty line quits.\n"
+      "\n"
+      "When standard input and output are both terminals, varno shows its 80 by 25\n"
+      "screen in the terminal. Otherwise it writes a transcript: every input byte is\n"
+      "one key (a line end is Enter), and every screen row is written as a line of\n"
+      "text once it has scrolled off or the program has ended.\n"
+      "\n" +
+      wrapped("--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if "
+              "missing: " + report::files_in_words() + ".") +
+      "The session itself is the same. See varno(1).\n"
+      "\n"
+      "Exit status: 0 when the program stops normally, 1 when its input cannot be\n"
+      "read or its output written, 2 for a wrong argument, 128 + the signal's number\n"
+      "when a signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).\n";
+  return text;
+}
 
 // Writes the text of --help or --version; 1 with the reason when it cannot.
 int print(const char* text) {
@@ -63,7 +82,7 @@ Arguments parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if ((argument == "--help" || argument == "--version") && argc == 2) {
-      arguments.text = argument == "--help" ? kUsage : kVersion;
+      arguments.text = argument == "--help" ? usage().c_str() : kVersion;
     } else if (argument == "--report" || argument.starts_with("--report=")) {
       const bool joined = argument != "--report";
       if (arguments.report) return {nullptr, {}, "--report is given twice"};
@@ -85,7 +104,7 @@ Arguments parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Arguments arguments = parse(argc, argv);
   if (!arguments.error.empty()) {
-    std::fprintf(stderr, "varno: %s\n%s", arguments.error.c_str(), kUsage);
+    std::fprintf(stderr, "varno: %s\n%s", arguments.error.c_str(), usage().c_str());
     return 2;
   }
   if (arguments.text != nullptr) return print(arguments.text);
@@ -96,7 +115,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     session_report.emplace(*arguments.report, report::session_facts(VARNO_VERSION));
-    solvers::set_observer(&*session_report);
+    solvers::set_observer(&session_report->observer());
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
   frontend::catch_ending_signals();

@@ -10,12 +10,13 @@
 
 #include "pc/machine.h"
 #include "problem.h"
+#include "recorded_grid.h"
 #include "report/exact.h"
 #include "report/files.h"
-#include "report/page.h"
 #include "report/json.h"
+#include "report/page.h"
 #include "report/plots.h"
-#include "report/report.h"
+#include "report/recorder.h"
 #include "solvers/observer.h"
 
 namespace {
@@ -27,12 +28,11 @@ std::string scratch_directory() {
   return mkdtemp(pattern) != nullptr ? pattern : "/tmp";
 }
 
-// A solver run as the driver times it, with or without a report watching.
+// A solver run as the driver times it, with or without a recorder watching.
 void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solver,
          bool recorded) {
   SquareGrid p;
-  const std::string directory = scratch_directory();
-  report::Report watching(directory, report::session_facts("bench"));
+  report::Recorder watching([](const solvers::BandView&, report::GridRecord) {});
   if (recorded) solvers::set_observer(&watching);
   for (auto _ : state) {
     if (recorded) {
@@ -43,7 +43,6 @@ void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solv
     (p.*solve)();
   }
   solvers::set_observer(nullptr);
-  std::filesystem::remove_all(directory);
 }
 
 void BM_SOLVGS_plain(benchmark::State& s) { run(s, &Problem::gs, Solver::kGaussSeidel, false); }
@@ -53,39 +52,30 @@ void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, Solver::kSo
 void BM_SOLVHS_plain(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, false); }
 void BM_SOLVHS_recorded(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, true); }
 
-// The recorded runs of one 80 by 80 grid, its files written once.
+// The recorded and assessed runs of one 80 by 80 grid, and a directory for
+// its files.
 struct Recorded80 {
   SquareGrid p;
+  report::GridRecord grid;
   std::string directory = scratch_directory();
-  report::Report recorder{directory, report::session_facts("bench")};
-  Recorded80();
+  Recorded80() {
+    report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord finished) {
+      report::assess(finished, system);
+      grid = std::move(finished);
+    });
+    record_grid(recorder, p);
+  }
   ~Recorded80() { std::filesystem::remove_all(directory); }
-  const report::GridRecord& grid() const { return recorder.grids().back(); }
 };
-
-Recorded80::Recorded80() {
-  solvers::set_observer(&recorder);
-  recorder.run_starting(solvers::Solver::kGaussSeidel, p.NXY);
-  p.gs();
-  recorder.run_ended(p.IFAIL, p.ERR0, p.ERRN, 0, 0);
-  recorder.run_starting(solvers::Solver::kSor, p.NXY);
-  p.sor();
-  recorder.run_ended(p.IFAIL, p.ERR0, p.ERRN, 0, 0);
-  recorder.run_starting(solvers::Solver::kHestenesStiefel, p.NXY);
-  p.hs();
-  recorder.run_ended(p.IFAIL, p.ERR0, p.ERRN, 0, 0);
-  recorder.grid_ended(p.band(), p.a.XGS.data(), p.a.XSOR.data(), p.a.XHSV.data());
-  solvers::set_observer(nullptr);
-}
 
 // The JSON file and the convergence and map pictures of an 80 by 80 grid.
 void BM_grid_files_80x80(benchmark::State& state) {
   Recorded80 r;
   const std::string& directory = r.directory;
   for (auto _ : state) {
-    report::write_file(directory + "/grid.json", report::grid_document(r.grid()).dump(1) + "\n");
-    report::write_file(directory + "/convergence.svg", report::convergence_svg(r.grid()));
-    report::write_file(directory + "/map.svg", report::map_svg(r.grid()));
+    report::write_file(directory + "/grid.json", report::grid_document(r.grid).dump(1) + "\n");
+    report::write_file(directory + "/convergence.svg", report::convergence_svg(r.grid));
+    report::write_file(directory + "/map.svg", report::map_svg(r.grid));
   }
 }
 
@@ -93,14 +83,10 @@ void BM_grid_files_80x80(benchmark::State& state) {
 // and the files it adds: the error picture and the page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
   Recorded80 r;
-  report::GridRecord grid = r.grid();
+  report::GridRecord grid = r.grid;
   const std::vector<report::GridRecord> grids = {grid};
   for (auto _ : state) {
-    const report::ExactSolution exact = report::solve_exactly(r.p.band());
-    for (int s = 0; s < 3; ++s) {
-      benchmark::DoNotOptimize(report::residual(r.p.band(), grid.solutions[s].data()));
-      benchmark::DoNotOptimize(report::distance(exact.x, grid.solutions[s].data()));
-    }
+    report::assess(grid, r.p.band());
     report::write_file(r.directory + "/error.svg", report::error_svg(grid));
     report::write_file(r.directory + "/index.html", report::index_page(grids));
   }

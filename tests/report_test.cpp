@@ -17,6 +17,8 @@
 #include "console/fields.h"
 #include "console/line.h"
 #include "problem.h"
+#include "recorded_grid.h"
+#include "report/contents.h"
 #include "report/exact.h"
 #include "report/json.h"
 #include "report/plots.h"
@@ -40,9 +42,8 @@ class ReportTest : public ::testing::Test {
     char pattern[] = "/tmp/varno-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
-    report.emplace(directory.string(),
-                   report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
-    solvers::set_observer(&*report);
+    report.emplace(directory.string(), report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
+    solvers::set_observer(&report->observer());
   }
   void TearDown() override {
     solvers::set_observer(nullptr);
@@ -83,7 +84,7 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   const std::string input = "10,10\ny\rn25,25\nnn4,6\nnn\n";
   solvers::set_observer(nullptr);
   const Session without = run_session(input);
-  solvers::set_observer(&*report);
+  solvers::set_observer(&report->observer());
   ProgressRows progress;
   const Session with = run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) { progress.look(m); }});
   EXPECT_EQ(with.transcript, without.transcript) << "the clock is stopped: not even CPU differs";
@@ -159,8 +160,14 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   for (const char* picture : {"001-10x10-convergence.svg", "001-10x10-map.svg",
                               "003-4x6-convergence.svg", "003-4x6-map.svg", "scaling.svg"})
     EXPECT_TRUE(fs::file_size(directory / picture) > 0) << picture;
-  for (const auto& entry : fs::directory_iterator(directory))
-    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+  std::vector<std::string> present;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos)
+        << "left behind: " << entry.path();
+    present.push_back(entry.path().filename().string());
+  }
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(present, report::files_written(report->grids()));
 }
 
 TEST_F(ReportTest, TheSorLimitAndABreak) {
@@ -197,6 +204,42 @@ TEST(ReportJson, SingleValuesReadBackToTheSameBits) {
   for (float value : {std::nanf(""), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()})
     EXPECT_TRUE(report::single(value).is_null()) << value;
+}
+
+// The files a session leaves: each grid's own, its error picture only with
+// an exact solution, and the session's, scaling.svg from the second grid.
+TEST(ReportContents, TheFilesOfASession) {
+  auto grid = [](int number, int nx, int ny, bool exact) {
+    report::GridRecord g;
+    g.number = number, g.nx = nx, g.ny = ny;
+    if (exact) g.exact.assign(static_cast<std::size_t>(nx * ny), 0.0);
+    return g;
+  };
+  struct Case {
+    std::vector<report::GridRecord> grids;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {{grid(1, 3, 3, true)},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
+        "index.html", "session.json"}},
+      {{grid(1, 3, 3, false)},
+       {"001-3x3-convergence.svg", "001-3x3-map.svg", "001-3x3.json", "index.html",
+        "session.json"}},
+      {{grid(1, 3, 3, true), grid(2, 80, 4, false)},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
+        "002-80x4-convergence.svg", "002-80x4-map.svg", "002-80x4.json", "index.html",
+        "scaling.svg", "session.json"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(report::files_written(c.grids), c.files) << c.grids.size() << " grids";
+}
+
+TEST(ReportContents, HelpNamesTheFiles) {
+  EXPECT_EQ(report::files_in_words(),
+            "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, a "
+            "convergence, a map and an error picture per grid, session.json, index.html to open "
+            "in a browser, and from the second grid on scaling.svg");
 }
 
 }  // namespace
@@ -241,8 +284,39 @@ TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
     std::sort(ranked.begin(), ranked.end());
     EXPECT_EQ(ranked[0].second + ", " + ranked[1].second + ", " + ranked[2].second, c.order)
         << c.n << " by " << c.n << ": GS " << gs << ", SOR " << sor << ", CG " << cg;
-    // A solver's residual is its own x put back into the equations.
-    EXPECT_NEAR(report::residual(p.band(), p.a.XHSV.data()), p.true_residual(p.a.XHSV), 1e-12);
+  }
+}
+
+TEST_F(Accuracy, TheResidualOfAnswersWorkedByHand) {
+  // Each x starts as B and takes the changes listed (node, value). On the 3
+  // by 3 grid B is 1 1 0 / 1 0 0 / 1 0 0 and node 5 alone is interior, its
+  // row 4 x5 - x2 - x4 - x6 - x8 = 0; the exact solution is B with x5 = 0.5.
+  // On the 4 by 3 grid B is 1 1 1 0 / 1 0 0 0 / 1 0 0 0, nodes 6 and 7 interior.
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    int nx, ny;
+    std::vector<std::pair<int, float>> changes;
+    double residual;
+  };
+  const Case cases[] = {
+      {"the exact solution", 3, 3, {{5, 0.5f}}, 0.0},
+      {"node 5 off by 0.25: 4 times that in its row", 3, 3, {{5, 0.75f}}, 1.0},
+      {"node 2 off by 0.5: its own row and node 5's through AS", 3, 3, {{5, 0.5f}, {2, 1.5f}}, 0.5},
+      {"B itself: node 5's row sees x2 + x4", 3, 3, {}, 2.0},
+      {"B itself: node 6's row sees x2 + x5, node 7's x3", 4, 3, {}, 2.0},
+      {"a NaN", 3, 3, {{5, nan}}, nan},
+  };
+  for (const Case& c : cases) {
+    Problem p;
+    p.grid(c.nx, c.ny);
+    std::vector<float> x(p.a.B.begin(), p.a.B.begin() + p.NXY);
+    for (const auto& [node, value] : c.changes) x[node - 1] = value;
+    const double residual = report::residual(p.band(), x.data());
+    if (std::isnan(c.residual))
+      EXPECT_TRUE(std::isnan(residual)) << c.name;
+    else
+      EXPECT_EQ(residual, c.residual) << c.name;
   }
 }
 
@@ -255,12 +329,7 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   ASSERT_NE(mkdtemp(pattern), nullptr);
   {
     report::Report singular(pattern, {VARNO_VERSION, "now", "cpu"});
-    for (auto solver : {solvers::Solver::kGaussSeidel, solvers::Solver::kSor,
-                        solvers::Solver::kHestenesStiefel}) {
-      singular.run_starting(solver, p.NXY);
-      singular.run_ended(1, 0, 0, 0, 0);
-    }
-    singular.grid_ended(p.band(), p.a.XGS.data(), p.a.XSOR.data(), p.a.XHSV.data());
+    record_grid(singular.observer(), p);
     EXPECT_TRUE(singular.failures().empty());
   }
   std::ifstream file(fs::path(pattern) / "001-4x4.json");

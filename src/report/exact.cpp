@@ -48,4 +48,19 @@ Distance distance(const std::vector<double>& exact, const float* x) {
   return {worst, std::sqrt(squares / static_cast<double>(exact.size()))};
 }
 
+void assess(GridRecord& grid, const solvers::BandView& system) {
+  const ExactSolution exact = solve_exactly(system);
+  grid.exact = exact.x;
+  grid.exact_seconds = exact.seconds;
+  for (int s = 0; s < 3; ++s) {
+    RunRecord& run = grid.runs[s];
+    const float* x = grid.solutions[s].data();
+    run.residual = residual(system, x);
+    run.max_error.reset(), run.rms_error.reset();
+    if (exact.x.empty()) continue;
+    const Distance d = distance(exact.x, x);
+    run.max_error = d.max_error, run.rms_error = d.rms_error;
+  }
+}
+
 }  // namespace report

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
+#include "report/record.h"
 #include "solvers/band.h"
 
 namespace report {
@@ -42,5 +42,10 @@ struct Distance {
   double max_error, rms_error;  // the largest and the root-mean-square |x - x*|
 };
 Distance distance(const std::vector<double>& exact, const float* x);
+
+// Solves the grid's system directly and keeps the exact solution in the
+// grid, each run's residual, and each run's distances when the exact
+// solution is known.
+void assess(GridRecord& grid, const solvers::BandView& system);
 
 }  // namespace report

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/contents.h"
+
 namespace report {
 namespace {
 
@@ -93,7 +95,7 @@ nlohmann::ordered_json session_document(const SessionFacts& facts,
   nlohmann::ordered_json entries = nlohmann::ordered_json::array();
   for (const GridRecord& grid : grids) {
     nlohmann::ordered_json entry = grid_facts(grid, false);
-    entry["file"] = grid.stem() + ".json";
+    entry["file"] = report_file(Content::kGridData).name(grid);
     entries.push_back(std::move(entry));
   }
   nlohmann::ordered_json document = nlohmann::ordered_json::object();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "report/contents.h"
+
 namespace report {
 namespace {
 
@@ -54,6 +56,40 @@ const Figure kFigures[] = {
      "%.2e"},
 };
 
+// How the page shows a picture: its words for a reader who cannot see it,
+// and whether it takes the page's width.
+struct Look {
+  const char* alt;
+  bool wide;
+};
+
+std::optional<Look> look_of(Content content) {
+  switch (content) {
+    case Content::kConvergence:
+      return Look{"convergence", false};
+    case Content::kMap:
+      return Look{"the solution", false};
+    case Content::kErrors:
+      return Look{"the errors", true};
+    case Content::kScaling:
+      return Look{"iterations, seconds and errors against nodes", true};
+    case Content::kGridData:
+    case Content::kSessionData:
+    case Content::kPage:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The picture of `file` for `grid`, its alt text ending in `about`; empty
+// when the file is no picture the page shows.
+std::string image(const ReportFile& file, const GridRecord& grid, const std::string& about) {
+  const std::optional<Look> look = look_of(file.content);
+  if (!look) return "";
+  return std::string("<img ") + (look->wide ? "class=\"wide\" " : "") + "src=\"" +
+         file.name(grid) + "\" alt=\"" + look->alt + about + "\">";
+}
+
 std::string grid_rows(const GridRecord& grid) {
   const std::string size = std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
   std::string html = "<tr class=\"grid\"><td colspan=\"6\">" + std::to_string(grid.number) +
@@ -75,13 +111,10 @@ std::string grid_rows(const GridRecord& grid) {
     }
     html += "</tr>\n";
   }
-  const std::string stem = grid.stem();
   html += "<tr><td class=\"pictures\" colspan=\"6\">";
-  html += "<img src=\"" + stem + "-convergence.svg\" alt=\"convergence on the " + size + " grid\">";
-  html += "<img src=\"" + stem + "-map.svg\" alt=\"the solution on the " + size + " grid\">";
-  if (!grid.exact.empty())
-    html += "<img class=\"wide\" src=\"" + stem + "-error.svg\" alt=\"the errors on the " + size +
-            " grid\">";
+  for (const ReportFile& file : report_files())
+    if (file.of_grid() && file.written(grid))
+      html += image(file, grid, " on the " + size + " grid");
   html += "</td></tr>\n";
   return html;
 }
@@ -94,9 +127,12 @@ std::string index_page(const std::vector<GridRecord>& grids) {
       "<title>VARNO report</title>\n<style>\n";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n<h1>VARNO: three solvers on Laplace's equation</h1>\n";
-  if (grids.size() >= 2)
-    html += "<p><img class=\"wide\" src=\"scaling.svg\" alt=\"iterations, seconds and errors "
-            "against nodes\"></p>\n";
+  // The session's pictures on top, as they stand after its last grid.
+  for (const ReportFile& file : report_files()) {
+    if (grids.empty() || file.of_grid() || !file.written(grids.back())) continue;
+    if (const std::string shown = image(file, grids.back(), ""); !shown.empty())
+      html += "<p>" + shown + "</p>\n";
+  }
   html += "<table>\n<tr><th class=\"name\">solver</th><th class=\"name\">outcome</th>";
   for (const Figure& figure : kFigures) html += "<th>" + std::string(figure.heading) + "</th>";
   html += "</tr>\n";

@@ -11,8 +11,9 @@ namespace report {
 // A table of every grid so far, three rows a grid (one a solver) with its
 // iterations, error reduction, seconds and largest true error, the best
 // figure of each column within a grid marked; each grid's pictures under its
-// rows, and the scaling picture on top. Plain HTML and CSS, nothing loaded
-// from anywhere but the directory itself.
+// rows, and the session's pictures on top, as far as they are written by
+// then. Plain HTML and CSS, nothing loaded from anywhere but the directory
+// itself.
 std::string index_page(const std::vector<GridRecord>& grids);
 
 }  // namespace report

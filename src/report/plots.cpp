@@ -13,12 +13,31 @@
 #include <new>
 #include <span>
 
+#include "solvers/band.h"
+
 namespace report {
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;  // the SVG page in points
-// Colour map 0 entries of the three solvers' lines, in the driver's order.
+
+// Colour map 0: the ground, the ink, and the three solvers' lines in the
+// driver's order.
+constexpr PLINT kGround = 0, kInk = 1;
 constexpr PLINT kSolverColour[3] = {2, 3, 4};
+struct Rgb {
+  PLINT red, green, blue;
+};
+constexpr Rgb kGroundRgb{255, 255, 255}, kInkRgb{0, 0, 0};
+constexpr Rgb kSolverRgb[3] = {{200, 40, 40}, {30, 120, 200}, {20, 150, 60}};
+
+// PLplot's line styles, line widths and symbols, by their codes.
+constexpr PLINT kSolid = 1, kDashed = 2;
+constexpr PLFLT kSolverLine = 2, kThinLine = 1;
+constexpr PLINT kDot = 17, kStar = 18;  // a filled circle, a filled star
+constexpr PLFLT kStarScale = 2.5;       // the true error's star, against the usual size
+
+// The solution the map shows: the conjugate gradient's, as the screen's map.
+constexpr solvers::Solver kMapped = solvers::Solver::kHestenesStiefel;
 
 // An SVG picture drawn into memory. PLplot closes the stream's file when
 // the stream ends, which completes the text.
@@ -56,11 +75,10 @@ void Svg::configure(plstream& pls, int panels, bool subpages) {
   pls.sdev("svg");
   pls.sfile(file_);
   pls.spage(0, 0, kWidth * panels, kHeight, 0, 0);
-  pls.scolbg(255, 255, 255);
-  pls.scol0(1, 0, 0, 0);
-  pls.scol0(2, 200, 40, 40);
-  pls.scol0(3, 30, 120, 200);
-  pls.scol0(4, 20, 150, 60);
+  pls.scolbg(kGroundRgb.red, kGroundRgb.green, kGroundRgb.blue);
+  pls.scol0(kInk, kInkRgb.red, kInkRgb.green, kInkRgb.blue);
+  for (int s = 0; s < 3; ++s)
+    pls.scol0(kSolverColour[s], kSolverRgb[s].red, kSolverRgb[s].green, kSolverRgb[s].blue);
   pls.ssub(subpages ? panels : 1, 1);
 }
 
@@ -92,21 +110,31 @@ void shade_dark_to_light(plstream& pls) {
   pls.scmap1l(true, 5, at, red, green, blue, nullptr);
 }
 
-// A colour bar of the shaded bands between `edges`, right of the viewport,
-// labelled `label` below; `axis` the PLplot options of its value axis.
-void colour_bar(plstream& pls, std::span<PLFLT> edges, const char* label, const char* axis,
-                PLINT options, PLINT position, PLFLT x, PLFLT width, PLFLT height,
-                PLFLT tick = 0) {
+// A colour bar of shaded bands: where it stands and how it is labelled.
+struct ColourBar {
+  const char* label;   // below the bar
+  const char* axis;    // PLplot's options for its value axis
+  PLINT options = 0;   // added to PL_COLORBAR_SHADE
+  PLINT position = 0;  // PLplot's: 0 is right of the viewport
+  PLFLT x = 0;         // its distance from the viewport
+  PLFLT width = 0, height = 0;
+  PLFLT tick = 0;  // the step between labelled values; 0 leaves it to PLplot
+};
+
+// A colour bar of the shaded bands between `edges`, in the ink's colour.
+void colour_bar(plstream& pls, std::span<PLFLT> edges, const ColourBar& bar) {
   PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
-  const char* labels[] = {label};
-  const char* axis_options[] = {axis};
-  PLFLT ticks[] = {tick};
+  const char* labels[] = {bar.label};
+  const char* axis_options[] = {bar.axis};
+  PLFLT ticks[] = {bar.tick};
   PLINT subticks[] = {0}, values_count[] = {static_cast<PLINT>(edges.size())};
   PLFLT* values[] = {edges.data()};
   PLFLT bar_width = 0, bar_height = 0;
-  pls.colorbar(&bar_width, &bar_height, PL_COLORBAR_SHADE | options, position, x, 0, width,
-               height, 0, 1, 1, 0, 0, 0, 0, 1, label_options, labels, 1, axis_options, ticks,
-               subticks, values_count, values);
+  // On the ground, boxed in solid ink, no caps, no contours; one label and
+  // one axis.
+  pls.colorbar(&bar_width, &bar_height, PL_COLORBAR_SHADE | bar.options, bar.position, bar.x, 0,
+               bar.width, bar.height, kGround, kInk, kSolid, 0, 0, 0, 0, 1, label_options,
+               labels, 1, axis_options, ticks, subticks, values_count, values);
 }
 
 // Grid indices from 0 to the grid's I and J from 1.
@@ -114,8 +142,8 @@ void one_based(PLFLT i, PLFLT j, PLFLT* x, PLFLT* y, PLPointer) { *x = i + 1, *y
 
 // A legend of the three solvers' lines inside the plot, at `position`.
 void legend(plstream& pls, PLINT position) {
-  PLINT options[3], colours[3], styles[3] = {1, 1, 1};
-  PLFLT widths[3] = {2, 2, 2};
+  PLINT options[3], colours[3], styles[3] = {kSolid, kSolid, kSolid};
+  PLFLT widths[3] = {kSolverLine, kSolverLine, kSolverLine};
   const char* names[3];
   for (int s = 0; s < 3; ++s) {
     options[s] = PL_LEGEND_LINE;
@@ -123,10 +151,13 @@ void legend(plstream& pls, PLINT position) {
     names[s] = solver_name(static_cast<solvers::Solver>(s));
   }
   PLFLT width = 0, height = 0;
+  // 0.02 in from the corner, lines 0.1 long, on the ground and boxed in
+  // solid ink; the three entries in PLplot's layout, their text 1.0 from the
+  // lines, 0.8 high, 2.0 apart.
   pls.legend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0, 3, options, 1.0, 0.8,
-             2.0, 0.0, colours, names, nullptr, nullptr, nullptr, nullptr, colours, styles, widths,
-             nullptr, nullptr, nullptr, nullptr);
+             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, kGround, kInk, kSolid, 0, 0, 3,
+             options, 1.0, 0.8, 2.0, 0.0, colours, names, nullptr, nullptr, nullptr, nullptr,
+             colours, styles, widths, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -136,14 +167,14 @@ std::string convergence_svg(const GridRecord& grid) {
   std::size_t longest = 1;
   for (const RunRecord& run : grid.runs) {
     for (float e : run.history) range.take(e);
-    range.take(5.0E-4 * run.err0);
+    range.take(solvers::kConvergence * run.err0);
     if (run.max_error) range.take(*run.max_error);
     longest = std::max(longest, run.history.size());
   }
   const auto [low, high] = range.decades();
   Svg pls(1);
   pls->init();
-  pls->col0(1);
+  pls->col0(kInk);
   const PLFLT last = static_cast<PLFLT>(longest) * 1.04;  // room for the last markers
   pls->env(1, last, low, high, 0, 20);  // 20: log scale on y
   const std::string title = "Convergence on the " + std::to_string(grid.nx) + " by " +
@@ -152,12 +183,12 @@ std::string convergence_svg(const GridRecord& grid) {
   for (int s = 0; s < 3; ++s) {
     const RunRecord& run = grid.runs[s];
     pls->col0(kSolverColour[s]);
-    pls->width(2);
-    pls->lsty(1);
+    pls->width(kSolverLine);
+    pls->lsty(kSolid);
     // The history as runs of drawable points; a zero or NaN breaks the line.
     std::vector<PLFLT> x, y;
     auto flush = [&] {
-      if (x.size() == 1) pls->poin(1, x.data(), y.data(), 17);
+      if (x.size() == 1) pls->poin(1, x.data(), y.data(), kDot);
       if (x.size() > 1) pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
       x.clear(), y.clear();
     };
@@ -175,27 +206,27 @@ std::string convergence_svg(const GridRecord& grid) {
       // The run's true error, where its history ends.
       PLFLT mx = static_cast<PLFLT>(std::max<std::size_t>(run.history.size(), 1));
       PLFLT my = std::log10(*run.max_error);
-      pls->ssym(0, 2.5);
-      pls->poin(1, &mx, &my, 18);
+      pls->ssym(0, kStarScale);
+      pls->poin(1, &mx, &my, kStar);
       pls->ssym(0, 1);
     }
-    const double stop = 5.0E-4 * run.err0;  // the stopping level, dashed
+    const double stop = solvers::kConvergence * run.err0;  // the stopping level, dashed
     if (stop > 0 && std::isfinite(stop)) {
-      pls->lsty(2);
-      pls->width(1);
+      pls->lsty(kDashed);
+      pls->width(kThinLine);
       PLFLT sx[2] = {1, static_cast<PLFLT>(longest)}, sy[2] = {std::log10(stop), std::log10(stop)};
       pls->line(2, sx, sy);
-      pls->lsty(1);
+      pls->lsty(kSolid);
     }
   }
-  pls->width(1);
-  pls->col0(1);
+  pls->width(kThinLine);
+  pls->col0(kInk);
   legend(*pls, PL_POSITION_TOP | PL_POSITION_RIGHT);
   return pls.finish();
 }
 
 std::string map_svg(const GridRecord& grid) {
-  const std::vector<float>& x = grid.solutions[2];
+  const std::vector<float>& x = grid.solutions[static_cast<int>(kMapped)];
   const int nx = grid.nx, ny = grid.ny;
   float minimum = std::numeric_limits<float>::infinity(), maximum = -minimum;
   for (float v : x)
@@ -221,16 +252,21 @@ std::string map_svg(const GridRecord& grid) {
   shade_dark_to_light(*pls);
   pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, levels, kLevels, 1, 0, 0, plcallback::fill,
               true, nullptr, nullptr);
-  pls->col0(1);
+  pls->col0(kInk);
   pls->cont(z, nx, ny, 1, nx, 1, ny, levels, kLevels, one_based, nullptr);
   pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
-  const std::string title = "Hestenes-Stiefel solution on the " + std::to_string(nx) + " by " +
-                            std::to_string(ny) + " grid";
+  const std::string title = std::string(solver_name(kMapped)) + " solution on the " +
+                            std::to_string(nx) + " by " + std::to_string(ny) + " grid";
   pls->lab("column I", "row J", title.c_str());
   pls->schr(0, 0.75);
   pls->prec(1, 3);  // the levels' values to three decimals
-  colour_bar(*pls, {levels, kLevels}, "value", "bcvtm", PL_COLORBAR_SHADE_LABEL, 0, 0.02, 0.04,
-             0.8);
+  colour_bar(*pls, {levels, kLevels},
+             {.label = "value",
+              .axis = "bcvtm",
+              .options = PL_COLORBAR_SHADE_LABEL,
+              .x = 0.02,
+              .width = 0.04,
+              .height = 0.8});
   pls->Free2dGrid(z, nx, ny);
   return pls.finish();
 }
@@ -268,7 +304,7 @@ std::string error_svg(const GridRecord& grid) {
     pls->wind(1, nx, ny, 1);  // grid row 1 at the top
     pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, edges.data(), kBands + 1, 1, 0, 0,
                 plcallback::fill, true, nullptr, nullptr);
-    pls->col0(1);
+    pls->col0(kInk);
     pls->schr(0, 0.8);
     pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
     const std::string title = std::string(solver_name(grid.runs[s].solver)) + " |x - x*|, " +
@@ -276,8 +312,14 @@ std::string error_svg(const GridRecord& grid) {
     pls->lab("column I", "row J", title.c_str());
   }
   // The colour bar of the common scale, beside the last panel, a label a decade.
-  colour_bar(*pls, edges, "|x - x*|", "bcvtml", 0, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.01,
-             0.015, 0.73, 1);
+  colour_bar(*pls, edges,
+             {.label = "|x - x*|",
+              .axis = "bcvtml",
+              .position = PL_POSITION_RIGHT | PL_POSITION_OUTSIDE,
+              .x = 0.01,
+              .width = 0.015,
+              .height = 0.73,
+              .tick = 1});
   pls->Free2dGrid(z, nx, ny);
   return pls.finish();
 }
@@ -309,7 +351,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
     }
     const auto [x0, x1] = nodes.decades();
     const auto [y0, y1] = figures.decades();
-    pls->col0(1);
+    pls->col0(kInk);
     pls->env(x0, x1, y0, y1 + 1, 0, 30);  // 30: log scale on both axes; a decade for the legend
     pls->lab("nodes", panel.label, (std::string(panel.label) + " against nodes").c_str());
     for (int s = 0; s < 3; ++s) {
@@ -321,14 +363,14 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
         y.push_back(std::log10(figure));
       }
       pls->col0(kSolverColour[s]);
-      pls->width(2);
+      pls->width(kSolverLine);
       if (!x.empty()) {
         pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
-        pls->poin(static_cast<PLINT>(x.size()), x.data(), y.data(), 17);
+        pls->poin(static_cast<PLINT>(x.size()), x.data(), y.data(), kDot);
       }
-      pls->width(1);
+      pls->width(kThinLine);
     }
-    pls->col0(1);
+    pls->col0(kInk);
     if (&panel == panels) legend(*pls, PL_POSITION_TOP | PL_POSITION_LEFT);
   }
   return pls.finish();

@@ -9,8 +9,8 @@
 namespace report {
 
 // The three histories on one log scale, each solver's stopping level
-// (5.0E-4 times its ERR0) marked and its final true error a marker at its
-// last iteration, titled with the grid.
+// (solvers::kConvergence times its ERR0) dashed and its final true error a
+// star at its last iteration, titled with the grid.
 std::string convergence_svg(const GridRecord& grid);
 
 // The Hestenes-Stiefel solution shaded between the character map's ten

@@ -1,49 +1,38 @@
-// The report of a session (varno --report DIR): it observes the runs, and
-// as soon as a grid's three runs have ended solves the grid's system
-// directly, then writes the grid's JSON file, its convergence, map and error
-// pictures, session.json, from the second grid on scaling.svg, and the page
-// index.html. A file that cannot be written is remembered, and the session
-// goes on.
+// The report of a session (varno --report DIR): a recorder observes the
+// runs, and as soon as a grid's three runs have ended the grid's system is
+// solved directly and the publisher writes the files due (contents.h).
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "report/json.h"
+#include "report/publisher.h"
 #include "report/record.h"
+#include "report/recorder.h"
 #include "solvers/observer.h"
 
 namespace report {
 
-class Report : public solvers::Observer {
+class Report {
  public:
   // A report into `directory`, made if missing; the reason when it cannot
   // be written.
   static std::optional<std::string> check(const std::string& directory);
   Report(std::string directory, SessionFacts facts);
+  Report(const Report&) = delete;  // the recorder hands its grids to this one
+  Report& operator=(const Report&) = delete;
 
-  void run_starting(solvers::Solver solver, int NXY) override;
-  void error_measured(float ERRN) override;
-  void run_ended(int IFAIL, float ERR0, float ERRN, float reduction, float seconds) override;
-  void grid_ended(const solvers::BandView& system, const float* XGS, const float* XSOR,
-                  const float* XHSV) override;
+  // What to install as the runs' observer.
+  solvers::Observer& observer() { return recorder_; }
 
-  // Each file that could not be written, with the reason, one a line.
-  const std::vector<std::string>& failures() const { return failures_; }
-  const std::vector<GridRecord>& grids() const { return grids_; }
+  const std::vector<std::string>& failures() const { return publisher_.failures(); }
+  const std::vector<GridRecord>& grids() const { return publisher_.grids(); }
 
  private:
-  void write(const std::string& name, const std::string& content);
-
-  std::string directory_;
-  SessionFacts facts_;
-  std::vector<GridRecord> grids_;
-  GridRecord current_;
-  int run_ = 0;  // the run under way in current_
-  std::chrono::steady_clock::time_point started_;
-  std::vector<std::string> failures_;
+  Publisher publisher_;
+  Recorder recorder_;
 };
 
 // The facts of a session starting now: the program's version, the local

@@ -24,7 +24,10 @@ class Observer {
                           const float* XHSV) = 0;
 };
 
-// The installed observer, or nullptr.
+// The installed observer, or nullptr. One process-wide pointer rather than
+// an argument: the solvers' and the driver's argument lists are the
+// system's own and have no place for it. The report installs its recorder
+// here for the session; tests install theirs and take it away after.
 Observer* observer();
 void set_observer(Observer* observer);
 

@@ -11,7 +11,8 @@ printf '10,10\nnn25,25\nnn80,80\nnn\n' | "$binary" --report "$report" >/dev/null
 page=$report/index.html
 check "the page is written" test -s "$page"
 pictures=$(grep -o 'src="[^"]*"' "$page" | sed 's/src="//; s/"$//')
-check "the page shows eleven pictures" test "$(echo "$pictures" | wc -l)" = 10
+check "the page shows ten pictures, three a grid and the scaling picture" \
+  test "$(echo "$pictures" | wc -l)" = 10
 for picture in $pictures; do check "$picture exists" test -s "$report/$picture"; done
 for grid in "1: 10 by 10 grid" "2: 25 by 25 grid" "3: 80 by 80 grid"; do
   check "the table has grid $grid" grep -q "$grid" "$page"

@@ -3,14 +3,13 @@
 // grid, so a machine must be installed.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "console/line.h"
 #include "driver/tstrun.h"
 #include "pc/machine.h"
+#include "report/exact.h"
 #include "solvers/band.h"
 #include "solvers/solvers.h"
 
@@ -43,18 +42,9 @@ struct Problem {
                     NXY, ERR0, ERRN, LINE, IFAIL);
   }
 
-  // The largest |A*x - B| over the nodes, recomputed in double.
+  // The largest |B - A*x| over the nodes, in double: the report's residual.
   double true_residual(const std::vector<float>& x) const {
-    double worst = 0;
-    for (int k = 0; k < NXY; ++k) {
-      double r = double(a.AP[k]) * x[k] - a.B[k];
-      if (k >= NX) r += double(a.AS[k]) * x[k - NX];
-      if (k + NX < NXY) r += double(a.AN[k]) * x[k + NX];
-      if (k + 1 < NXY) r += double(a.AE[k]) * x[k + 1];
-      if (k >= 1) r += double(a.AW[k]) * x[k - 1];
-      worst = std::max(worst, std::fabs(r));
-    }
-    return worst;
+    return report::residual(band(), x.data());
   }
 };
 

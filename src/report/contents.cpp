@@ -1,0 +1,95 @@
+// The list of the report's files and what follows from it: names, whether a
+// file is written, and the words of --help.
+#include "report/contents.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace report {
+namespace {
+
+constexpr std::string_view kGridStem = "NNN-NXxNY";
+
+constexpr ReportFile kFiles[] = {
+    {Content::kGridData, "NNN-NXxNY.json", When::kAlways,
+     "with the figures, histories, solutions and the exact solution"},
+    {Content::kConvergence, "NNN-NXxNY-convergence.svg", When::kAlways, "a convergence"},
+    {Content::kMap, "NNN-NXxNY-map.svg", When::kAlways, "a map"},
+    {Content::kErrors, "NNN-NXxNY-error.svg", When::kWithExactSolution, "an error"},
+    {Content::kSessionData, "session.json", When::kAlways, ""},
+    {Content::kScaling, "scaling.svg", When::kFromSecondGrid, ""},
+    {Content::kPage, "index.html", When::kAlways, "to open in a browser"},
+};
+
+// "a, b and c" with `last` between the last two.
+std::string listed(const std::vector<std::string>& items, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? last : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// The file's name followed by what it holds.
+std::string described(const ReportFile& file) {
+  const std::string_view holds = file.holds;
+  return std::string(file.pattern) + (holds.empty() ? "" : " ") + std::string(holds);
+}
+
+}  // namespace
+
+bool ReportFile::of_grid() const { return std::string_view(pattern).starts_with(kGridStem); }
+
+bool ReportFile::picture() const { return std::string_view(pattern).ends_with(".svg"); }
+
+std::string ReportFile::name(const GridRecord& grid) const {
+  if (!of_grid()) return pattern;
+  return grid.stem() + std::string(std::string_view(pattern).substr(kGridStem.size()));
+}
+
+bool ReportFile::written(const GridRecord& grid) const {
+  switch (when) {
+    case When::kAlways:
+      return true;
+    case When::kWithExactSolution:
+      return !grid.exact.empty();
+    case When::kFromSecondGrid:
+      return grid.number >= 2;
+  }
+  return false;
+}
+
+std::span<const ReportFile> report_files() { return kFiles; }
+
+const ReportFile& report_file(Content content) {
+  return *std::ranges::find(kFiles, content, &ReportFile::content);
+}
+
+std::vector<std::string> files_written(std::span<const GridRecord> grids) {
+  std::set<std::string> names;
+  for (const GridRecord& grid : grids)
+    for (const ReportFile& file : kFiles)
+      if (file.written(grid)) names.insert(file.name(grid));
+  return {names.begin(), names.end()};
+}
+
+std::string files_in_words() {
+  // Each grid's data files, its pictures together, the session's files,
+  // and last those that wait for a second grid.
+  std::vector<std::string> named, kinds;
+  for (const ReportFile& file : kFiles)
+    if (file.of_grid() && !file.picture()) named.push_back(described(file));
+  for (const ReportFile& file : kFiles)
+    if (file.of_grid() && file.picture()) kinds.push_back(file.holds);
+  named.push_back(listed(kinds, " and ") + " picture per grid");
+  for (const ReportFile& file : kFiles)
+    if (!file.of_grid() && file.when == When::kAlways) named.push_back(described(file));
+  for (const ReportFile& file : kFiles)
+    if (!file.of_grid() && file.when == When::kFromSecondGrid)
+      named.push_back("from the second grid on " + std::string(file.pattern));
+  return listed(named, ", and ");
+}
+
+}  // namespace report

@@ -1,0 +1,65 @@
+// The report's contents: one list of every file a report writes, with what
+// it holds and when it is written. The publisher writes from it, the page
+// shows its pictures from it, and --help names the files from it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "report/record.h"
+
+namespace report {
+
+// What a file holds; each is made by a routine of its own (json.h, plots.h,
+// page.h).
+enum class Content {
+  kGridData,     // a grid's runs, its solutions and the exact one
+  kConvergence,  // a grid's three histories
+  kMap,          // a grid's Hestenes-Stiefel solution
+  kErrors,       // a grid's distances from the exact solution
+  kSessionData,  // the session's facts and its grids
+  kScaling,      // the session's figures against nodes
+  kPage,         // the page of the whole session
+};
+
+// When a file is written, at the end of a grid.
+enum class When {
+  kAlways,
+  kWithExactSolution,  // the grid's system could be solved directly
+  kFromSecondGrid,
+};
+
+struct ReportFile {
+  Content content;
+  // The file's name. NNN-NXxNY stands for a grid's stem (003-80x80): each
+  // grid has a file of its own.
+  const char* pattern;
+  When when;
+  // What it holds, in the words of --help: after a data file's name, or a
+  // grid picture's kind with its article ("a map"); empty when the name says
+  // enough.
+  const char* holds;
+
+  bool of_grid() const;  // one for each grid, named after it
+  bool picture() const;  // an SVG picture
+  // The name of this file for `grid` (a session's file has one name).
+  std::string name(const GridRecord& grid) const;
+  // Whether this file is written when `grid` ends.
+  bool written(const GridRecord& grid) const;
+};
+
+// Every file, in the order they are written at the end of a grid.
+std::span<const ReportFile> report_files();
+const ReportFile& report_file(Content content);
+
+// The names of the files that a session of these grids leaves in its
+// directory, sorted.
+std::vector<std::string> files_written(std::span<const GridRecord> grids);
+
+// The files as --help names them: "NNN-NXxNY.json with ..., a convergence,
+// ... picture per grid, session.json, ..., and from the second grid on
+// scaling.svg".
+std::string files_in_words();
+
+}  // namespace report

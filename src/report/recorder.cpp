@@ -1,0 +1,36 @@
+// Recording the runs of a grid.
+#include "report/recorder.h"
+
+namespace report {
+
+void Recorder::run_starting(solvers::Solver solver, int NXY) {
+  run_ = static_cast<int>(solver);
+  RunRecord& run = current_.runs[run_];
+  run = RunRecord{};
+  run.solver = solver;
+  run.history.reserve(static_cast<std::size_t>(NXY) + 1);  // no allocation in the timed run
+  started_ = std::chrono::steady_clock::now();
+}
+
+void Recorder::error_measured(float ERRN) { current_.runs[run_].history.push_back(ERRN); }
+
+void Recorder::run_ended(int IFAIL, float ERR0, float ERRN, float reduction, float seconds) {
+  const auto ended = std::chrono::steady_clock::now();
+  RunRecord& run = current_.runs[run_];
+  run.seconds = std::chrono::duration<double>(ended - started_).count();
+  run.ifail = IFAIL;
+  run.err0 = ERR0, run.errn = ERRN, run.reduction = reduction, run.seconds_shown = seconds;
+}
+
+void Recorder::grid_ended(const solvers::BandView& system, const float* XGS, const float* XSOR,
+                          const float* XHSV) {
+  GridRecord grid = std::move(current_);
+  current_ = GridRecord{};
+  grid.number = ++grids_;
+  grid.nx = system.NX, grid.ny = system.NY;
+  const float* solutions[3] = {XGS, XSOR, XHSV};
+  for (int s = 0; s < 3; ++s) grid.solutions[s].assign(solutions[s], solutions[s] + system.NXY);
+  finished_(system, std::move(grid));
+}
+
+}  // namespace report
