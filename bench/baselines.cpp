@@ -59,7 +59,7 @@ int conjugate_gradient(const BandView& s, float* x, float* r, float* p, float* a
     float err = 0.0f;
     for (int k = 0; k < n; ++k) err = std::max(err, std::fabs(r[k]));
     if (iter == 1) err0 = err;
-    if (err < 5.0E-4f * err0) return iter;
+    if (err < solvers::kConvergence * err0) return iter;
     float beta = 0.0f;
     if (iter > 1) {
       T rap = 0;

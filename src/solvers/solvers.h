@@ -1,7 +1,8 @@
 // The three band solvers. Each starts from x(k) = B(k)/AP(k), allows NXY
-// iterations, stops when ERRN < 5.0E-4*ERR0, polls the keyboard at the start
-// of every iteration (any key breaks the run), shows one progress line per
-// iteration and reports its outcome in IFAIL with a message of its own.
+// iterations, stops when ERRN < kConvergence*ERR0 (band.h), polls the
+// keyboard at the start of every iteration (any key breaks the run), shows
+// one progress line per iteration and reports its outcome in IFAIL with a
+// message of its own.
 #pragma once
 
 #include "console/line.h"
