@@ -9,11 +9,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/open_front_end.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
+#include "pc/escaped.h"
 #include "pc/machine.h"
+#include "report/files.h"
 #include "report/report.h"
 #include "solvers/observer.h"
 
@@ -45,7 +48,8 @@ const std::string& usage() {
       "\n"
       "VARNO compares three iterative solvers (Gauss-Seidel, SOR and a vectorized\n"
       "Hestenes-Stiefel conjugate gradient) on Laplace's equation over an NX by NY\n"
-      "grid. Type the grid size as NX,NY (3 to 80 each); an empty line quits.\n"
+      "grid. Type the grid size as NX,NY (3 to 80 each); an empty line, or a line\n"
+      "that is not a number, quits.\n"
       "\n"
       "When standard input and output are both terminals, varno shows its 80 by 25\n"
       "screen in the terminal. Otherwise it writes a transcript: every input byte is\n"
@@ -53,12 +57,15 @@ const std::string& usage() {
       "text once it has scrolled off or the program has ended.\n"
       "\n" +
       wrapped("--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if "
-              "missing: " + report::files_in_words() + ".") +
+              "missing: " + report::files_in_words() + ". A DIR that already holds a report, "
+              "or is in use by another session, is refused.") +
       "The session itself is the same. See varno(1).\n"
-      "\n"
-      "Exit status: 0 when the program stops normally, 1 when its input cannot be\n"
-      "read or its output written, 2 for a wrong argument, 128 + the signal's number\n"
-      "when a signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).\n";
+      "\n" +
+      wrapped("Exit status: 0 when the program stops normally (an empty line, a line that is "
+              "not a number, or the end of the input), 1 when its input cannot be read, its "
+              "output or a report file cannot be written, or a fault stops it, 2 for a wrong "
+              "argument or a report directory refused, 128 + the signal's number when a "
+              "signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).");
   return text;
 }
 
@@ -87,13 +94,20 @@ Arguments parse(int argc, char** argv) {
       const bool joined = argument != "--report";
       if (arguments.report) return {nullptr, {}, "--report is given twice"};
       if (!joined && i + 1 == argc) return {nullptr, {}, "--report needs a directory"};
+      // An option where the directory should be is taken for the mistake it
+      // most likely is; ./-x names a directory of that name.
+      if (!joined && argv[i + 1][0] == '-') {
+        const std::string option = pc::escaped(argv[i + 1]);
+        return {nullptr, {}, "--report needs a directory, not '" + option + "' (write ./" + option +
+                                 " for a directory of that name)"};
+      }
       arguments.report = joined ? std::string(argument.substr(9)) : std::string(argv[++i]);
       if (arguments.report->empty()) return {nullptr, {}, "--report needs a directory"};
     } else {
       // --help and --version stand alone: what follows them is the mistake.
       const bool alone = argument == "--help" || argument == "--version";
       const char* unexpected = alone && i == 1 ? argv[2] : argv[i];
-      return {nullptr, {}, "unexpected argument '" + std::string(unexpected) + "'"};
+      return {nullptr, {}, "unexpected argument '" + pc::escaped(unexpected) + "'"};
     }
   }
   return arguments;
@@ -110,11 +124,12 @@ int main(int argc, char** argv) {
   if (arguments.text != nullptr) return print(arguments.text);
   std::optional<report::Report> session_report;
   if (arguments.report) {
-    if (const auto reason = report::Report::check(*arguments.report)) {
-      std::fprintf(stderr, "varno: --report: %s\n", reason->c_str());
+    report::Claimed claimed = report::Directory::claim(*arguments.report);
+    if (!claimed.directory) {
+      std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(*arguments.report, report::session_facts(VARNO_VERSION));
+    session_report.emplace(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
     solvers::set_observer(&session_report->observer());
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal

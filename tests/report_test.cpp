@@ -11,7 +11,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/fields.h"
@@ -31,6 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// The directory at `path`, claimed for a test's report.
+report::Directory claimed(const std::string& path) {
+  report::Claimed claim = report::Directory::claim(path);
+  EXPECT_EQ(claim.refusal, "");
+  return std::move(claim.directory.value());
+}
+
 // A fresh report directory, removed afterwards, and the report installed
 // for the sessions of one test.
 class ReportTest : public ::testing::Test {
@@ -42,7 +51,7 @@ class ReportTest : public ::testing::Test {
     char pattern[] = "/tmp/varno-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
-    report.emplace(directory.string(), report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
+    report.emplace(claimed(directory.string()), report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
     solvers::set_observer(&report->observer());
   }
   void TearDown() override {
@@ -235,6 +244,34 @@ TEST(ReportContents, TheFilesOfASession) {
     EXPECT_EQ(report::files_written(c.grids), c.files) << c.grids.size() << " grids";
 }
 
+// Which names in a directory are a report's: a directory holding one of
+// them is refused.
+TEST(ReportContents, TheNamesOfAReportsFiles) {
+  const std::pair<const char*, bool> cases[] = {
+      {"session.json", true},          {"index.html", true},
+      {"scaling.svg", true},           {"001-3x3.json", true},
+      {"042-80x7-map.svg", true},      {"1234-12x9-error.svg", true},
+      {"001-10x10-convergence.svg", true},
+      {"01-3x3.json", false},          {"001-3x3.json.tmp-4242", false},
+      {"001-3x3.txt", false},          {"001-3by3.json", false},
+      {"notes-001-3x3.json", false},   {"session.json~", false},
+      {"Session.json", false},         {"001-3x3-map.svg.old", false},
+  };
+  for (const auto& [name, reports] : cases) EXPECT_EQ(report::report_file_name(name), reports) << name;
+}
+
+// No name that a session writes is longer than the one its directory is
+// tried with before the session starts.
+TEST(ReportContents, TheLongestName) {
+  report::GridRecord grid;
+  grid.number = 1000000, grid.nx = 80, grid.ny = 80;
+  grid.exact.assign(80 * 80, 0.0);
+  for (const std::string& name : report::files_written(std::span(&grid, 1))) {
+    EXPECT_LE(name.size(), report::longest_name().size()) << name;
+    EXPECT_TRUE(report::report_file_name(name)) << name;
+  }
+}
+
 TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
             "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, a "
@@ -328,7 +365,7 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   char pattern[] = "/tmp/varno-report-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   {
-    report::Report singular(pattern, {VARNO_VERSION, "now", "cpu"});
+    report::Report singular(claimed(pattern), {VARNO_VERSION, "now", "cpu"});
     record_grid(singular.observer(), p);
     EXPECT_TRUE(singular.failures().empty());
   }

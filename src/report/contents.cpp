@@ -3,6 +3,9 @@
 #include "report/contents.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <regex>
 #include <set>
 #include <string_view>
 
@@ -49,6 +52,17 @@ std::string ReportFile::name(const GridRecord& grid) const {
   return grid.stem() + std::string(std::string_view(pattern).substr(kGridStem.size()));
 }
 
+bool ReportFile::names(std::string_view file_name) const {
+  if (!of_grid()) return file_name == pattern;
+  const std::string_view after_stem = std::string_view(pattern).substr(kGridStem.size());
+  if (!file_name.ends_with(after_stem)) return false;
+  // A stem as GridRecord::stem writes it: "003-80x80", the number of at least
+  // three digits.
+  static const std::regex kStem("[0-9]{3,}-[0-9]+x[0-9]+");
+  const std::string_view stem = file_name.substr(0, file_name.size() - after_stem.size());
+  return std::regex_match(stem.begin(), stem.end(), kStem);
+}
+
 bool ReportFile::written(const GridRecord& grid) const {
   switch (when) {
     case When::kAlways:
@@ -73,6 +87,21 @@ std::vector<std::string> files_written(std::span<const GridRecord> grids) {
     for (const ReportFile& file : kFiles)
       if (file.written(grid)) names.insert(file.name(grid));
   return {names.begin(), names.end()};
+}
+
+bool report_file_name(std::string_view file_name) {
+  return std::ranges::any_of(kFiles, [&](const ReportFile& file) { return file.names(file_name); });
+}
+
+std::string longest_name() {
+  // Grid sizes are the program's 16-bit integers.
+  GridRecord largest;
+  largest.number = std::numeric_limits<int>::max();
+  largest.nx = largest.ny = std::numeric_limits<std::int16_t>::max();
+  std::string longest;
+  for (const ReportFile& file : kFiles)
+    if (const std::string name = file.name(largest); name.size() > longest.size()) longest = name;
+  return longest;
 }
 
 std::string files_in_words() {

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/record.h"
@@ -47,6 +48,8 @@ struct ReportFile {
   std::string name(const GridRecord& grid) const;
   // Whether this file is written when `grid` ends.
   bool written(const GridRecord& grid) const;
+  // Whether `file_name` is this file's name for some grid.
+  bool names(std::string_view file_name) const;
 };
 
 // Every file, in the order they are written at the end of a grid.
@@ -56,6 +59,13 @@ const ReportFile& report_file(Content content);
 // The names of the files that a session of these grids leaves in its
 // directory, sorted.
 std::vector<std::string> files_written(std::span<const GridRecord> grids);
+
+// Whether `file_name` is the name of a file that some session writes.
+bool report_file_name(std::string_view file_name);
+
+// The longest name that a session can give a file: the longest pattern for
+// a grid of the largest number and size.
+std::string longest_name();
 
 // The files as --help names them: "NNN-NXxNY.json with ..., a convergence,
 // ... picture per grid, session.json, ..., and from the second grid on

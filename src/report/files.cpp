@@ -1,53 +1,187 @@
-// The report directory and whole-file writes.
+// The report's directory, claimed and held, and whole-file writes relative
+// to it.
 #include "report/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
+#include "pc/escaped.h"
 #include "pc/write_all.h"
+#include "report/contents.h"
 
 namespace report {
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
-}  // namespace
-
-std::optional<std::string> prepare_directory(const std::string& directory) {
-  std::error_code error;
-  if (std::filesystem::exists(directory, error) &&
-      !std::filesystem::is_directory(directory, error))
-    return "'" + directory + "' is not a directory";
-  std::filesystem::create_directories(directory, error);
-  if (error) return "cannot create '" + directory + "': " + error.message();
-  const std::string probe = directory + "/.varno-probe-" + std::to_string(::getpid());
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return "cannot write in '" + directory + "': " + reason(errno);
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return std::nullopt;
+// A path as a message shows it: quoted, on one line.
+std::string quoted(const std::string& path) {
+  std::string shown(1, '\'');
+  shown += pc::escaped(path);
+  return shown += '\'';
 }
 
-std::optional<std::string> write_file(const std::string& path, const std::string& content) {
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return reason(errno);
-  if (const int error = pc::write_all(fd, content); error != 0) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return reason(error);
+Claimed refused(std::string refusal) { return {std::nullopt, std::move(refusal)}; }
+
+// The directory at `path` opened, made first with its parents if it is
+// missing; -1 and the refusal when it cannot be. A directory that was there
+// is taken as the user named it, through links; one made here is opened
+// without following a link, so that none put in its place between the two
+// steps is followed.
+int open_directory(const std::string& path, std::string& refusal) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (const int fd = ::open(path.c_str(), kFlags); fd >= 0) return fd;
+  const int error = errno;
+  struct stat status {};
+  if (error == ENOENT && ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::error_code unread;
+    const std::string target = std::filesystem::read_symlink(path, unread).string();
+    refusal = quoted(path) + " is a link to a missing target " + quoted(target);
+    return -1;
   }
-  if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return reason(error);
+  if (error == ENOTDIR && ::stat(path.c_str(), &status) == 0) {
+    refusal = quoted(path) + " is not a directory";
+    return -1;
   }
-  return std::nullopt;
+  if (error != ENOENT && error != ENOTDIR) {
+    refusal = "cannot open " + quoted(path) + ": " + reason(error);
+    return -1;
+  }
+  std::string made = path;  // "d/" made and opened as "d"
+  while (made.size() > 1 && made.back() == '/') made.pop_back();
+  std::error_code failure;
+  const std::filesystem::path parent = std::filesystem::path(made).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, failure);
+  if (!failure && ::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST)
+    failure.assign(errno, std::generic_category());
+  if (failure) {
+    refusal = "cannot create " + quoted(path) + ": " + failure.message();
+    return -1;
+  }
+  const int fd = ::open(made.c_str(), kFlags | O_NOFOLLOW);
+  if (fd < 0) refusal = "cannot open " + quoted(path) + ": " + reason(errno);
+  return fd;
+}
+
+// Whether another session holds the directory's lock; this one takes it
+// otherwise, until the descriptor is closed. A file system without locks
+// (some network ones) cannot tell, and the look for a report that follows
+// still keeps an earlier report.
+bool in_use(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; }
+
+// Whether the directory holds an entry by the name of a report's file (of
+// any kind: a session could not replace it either), and the errno when it
+// cannot be read.
+struct Holding {
+  bool report = false;
+  int error = 0;
+};
+Holding holding(int fd) {
+  const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = own < 0 ? nullptr : ::fdopendir(own);
+  if (entries == nullptr) {
+    const Holding unread{false, errno};
+    if (own >= 0) ::close(own);
+    return unread;
+  }
+  Holding found;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(entries);
+    if (entry == nullptr) {
+      found.error = errno;
+      break;
+    }
+    if (report_file_name(entry->d_name)) {
+      found.report = true;
+      break;
+    }
+  }
+  ::closedir(entries);
+  return found;
+}
+
+}  // namespace
+
+Claimed Directory::claim(const std::string& path, Letters letters) {
+  std::string refusal;
+  const int fd = open_directory(path, refusal);
+  if (fd < 0) return refused(refusal);
+  Directory directory(fd, path, std::move(letters));  // closed, and so unlocked, when refused
+  // The lock first, then the look: a session that held the directory
+  // before has left its files by the time this one gets the lock.
+  if (in_use(fd)) return refused(quoted(path) + " is in use by another session");
+  const Holding held = holding(fd);
+  if (held.error != 0) return refused("cannot read " + quoted(path) + ": " + reason(held.error));
+  if (held.report)
+    return refused(quoted(path) + " already holds a report; name a new or empty directory");
+  // A file under the longest name the session can write, so that no file
+  // fails later for the length of its name.
+  const Temporary probe = directory.create_temporary(longest_name());
+  if (probe.fd < 0) return refused("cannot write in " + quoted(path) + ": " + reason(probe.error));
+  ::close(probe.fd);
+  ::unlinkat(fd, probe.name.c_str(), 0);
+  return {std::move(directory), {}};
+}
+
+std::string Directory::random_letters() {
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::string letters(8, ' ');
+  for (char& letter : letters) letter = kAlphabet[pick(source)];
+  return letters;
+}
+
+Directory::Directory(int fd, std::string path, Letters letters)
+    : fd_(fd), path_(std::move(path)), letters_(std::move(letters)) {}
+
+Directory::Directory(Directory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      letters_(std::move(other.letters_)) {}
+
+Directory::~Directory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Directory::Temporary Directory::create_temporary(const std::string& name) const {
+  // O_EXCL: a name that is already there, a link included, is never opened;
+  // another one is tried.
+  constexpr int kTries = 100;
+  int error = EEXIST;
+  for (int i = 0; i < kTries && error == EEXIST; ++i) {
+    std::string temporary = name + ".tmp-" + letters_();
+    const int fd = ::openat(fd_, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return {fd, std::move(temporary), 0};
+    error = errno;
+  }
+  return {-1, {}, error};
+}
+
+std::optional<std::string> Directory::write(const std::string& name,
+                                            std::string_view content) const {
+  const Temporary temporary = create_temporary(name);
+  if (temporary.fd < 0) return reason(temporary.error);
+  int error = pc::write_all(temporary.fd, content);
+  if (::close(temporary.fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::renameat(fd_, temporary.name.c_str(), fd_, name.c_str()) != 0) error = errno;
+  if (error == 0) return std::nullopt;
+  ::unlinkat(fd_, temporary.name.c_str(), 0);
+  return reason(error);
 }
 
 }  // namespace report

@@ -1,18 +1,66 @@
-// The report's files: its directory and writes that a reader never sees
-// half done.
+// The report's files: a directory that one session holds, and writes that a
+// reader never sees half done and that no one else can redirect.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace report {
 
-// Makes the directory (with its parents) and checks that a file can be
-// written in it; the reason when it cannot.
-std::optional<std::string> prepare_directory(const std::string& directory);
+struct Claimed;
 
-// Writes `content` to `path` under a temporary name beside it, then renames
-// it into place; the reason when that fails, and nothing left behind.
-std::optional<std::string> write_file(const std::string& path, const std::string& content);
+// The report's directory, opened once and held for the session: every file
+// is made relative to it, so the directory cannot be swapped for another
+// under the session's feet, and it is locked, so that no second session
+// writes in it at the same time.
+class Directory {
+ public:
+  // Where the random part of a temporary file's name comes from.
+  using Letters = std::function<std::string()>;
+
+  // Opens the directory at `path`, made with its parents if missing, and
+  // claims it for this session. It is refused when it is in use by another
+  // session, already holds a file of a report, or cannot hold the report's
+  // files; the refusal names it.
+  static Claimed claim(const std::string& path, Letters letters = random_letters);
+  // Eight random letters and digits, from the system's random source.
+  static std::string random_letters();
+
+  Directory(Directory&& other) noexcept;
+  Directory& operator=(Directory&& other) = delete;
+  ~Directory();
+
+  // Writes `content` as the file `name`: into a new file under a random
+  // temporary name, which cannot have been there before nor be a link, then
+  // renamed over `name` (a link there is replaced, not followed). The reason
+  // when it fails, and nothing left behind.
+  std::optional<std::string> write(const std::string& name, std::string_view content) const;
+
+  // The directory as the user named it.
+  const std::string& path() const { return path_; }
+
+ private:
+  Directory(int fd, std::string path, Letters letters);
+  // A new file for `name`'s content, open for writing, and its temporary
+  // name; fd -1 and the errno when it cannot be made.
+  struct Temporary {
+    int fd;
+    std::string name;
+    int error;
+  };
+  Temporary create_temporary(const std::string& name) const;
+
+  int fd_;
+  std::string path_;
+  Letters letters_;
+};
+
+// A claimed directory, or why it was refused.
+struct Claimed {
+  std::optional<Directory> directory;
+  std::string refusal;
+};
 
 }  // namespace report

@@ -1,13 +1,13 @@
 // Writing the files of a finished grid.
 #include "report/publisher.h"
 
-#include "report/files.h"
+#include "pc/escaped.h"
 #include "report/page.h"
 #include "report/plots.h"
 
 namespace report {
 
-Publisher::Publisher(std::string directory, SessionFacts facts)
+Publisher::Publisher(Directory directory, SessionFacts facts)
     : directory_(std::move(directory)), facts_(std::move(facts)) {}
 
 void Publisher::publish(GridRecord grid) {
@@ -38,9 +38,9 @@ std::string Publisher::content(Content content, const GridRecord& grid) const {
 }
 
 void Publisher::write(const std::string& name, const std::string& content) {
-  const std::string path = directory_ + "/" + name;
-  if (const auto failure = write_file(path, content))
-    failures_.push_back("varno: cannot write the report file " + path + ": " + *failure);
+  if (const auto failure = directory_.write(name, content))
+    failures_.push_back("varno: cannot write the report file " +
+                        pc::escaped(directory_.path() + "/" + name) + ": " + *failure);
 }
 
 }  // namespace report

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/contents.h"
+#include "report/files.h"
 #include "report/json.h"
 #include "report/record.h"
 
@@ -15,7 +16,7 @@ namespace report {
 
 class Publisher {
  public:
-  Publisher(std::string directory, SessionFacts facts);
+  Publisher(Directory directory, SessionFacts facts);
 
   // Adds the grid to the session and writes the files due at its end.
   void publish(GridRecord grid);
@@ -28,7 +29,7 @@ class Publisher {
   std::string content(Content content, const GridRecord& grid) const;
   void write(const std::string& name, const std::string& content);
 
-  std::string directory_;
+  Directory directory_;
   SessionFacts facts_;
   std::vector<GridRecord> grids_;
   std::vector<std::string> failures_;

@@ -6,15 +6,10 @@
 #include <fstream>
 
 #include "report/exact.h"
-#include "report/files.h"
 
 namespace report {
 
-std::optional<std::string> Report::check(const std::string& directory) {
-  return prepare_directory(directory);
-}
-
-Report::Report(std::string directory, SessionFacts facts)
+Report::Report(Directory directory, SessionFacts facts)
     : publisher_(std::move(directory), std::move(facts)),
       recorder_([this](const solvers::BandView& system, GridRecord grid) {
         assess(grid, system);

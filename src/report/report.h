@@ -3,10 +3,10 @@
 // solved directly and the publisher writes the files due (contents.h).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "report/files.h"
 #include "report/json.h"
 #include "report/publisher.h"
 #include "report/record.h"
@@ -17,10 +17,8 @@ namespace report {
 
 class Report {
  public:
-  // A report into `directory`, made if missing; the reason when it cannot
-  // be written.
-  static std::optional<std::string> check(const std::string& directory);
-  Report(std::string directory, SessionFacts facts);
+  // A report into a directory claimed for the session (files.h).
+  Report(Directory directory, SessionFacts facts);
   Report(const Report&) = delete;  // the recorder hands its grids to this one
   Report& operator=(const Report&) = delete;
 

@@ -1,0 +1,121 @@
+// The report's directory: held by one session, and files written in it that
+// no link can redirect, planted under any name the session could use or with
+// the directory itself swapped for a link.
+#include "report/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+std::set<std::string> names_in(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A scratch folder holding the report's directory and a file outside it
+// that links in the directory point at.
+class Files : public ::testing::Test {
+ protected:
+  fs::path scratch, directory, outside;
+  void SetUp() override {
+    char pattern[] = "/tmp/varno-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    scratch = pattern;
+    directory = scratch / "report";
+    outside = scratch / "outside";
+    put(outside, "not the report's\n");
+  }
+  void TearDown() override { fs::remove_all(scratch); }
+};
+
+// The letters of temporary names, taken in turn from `names`, the last one
+// again and again.
+report::Directory::Letters in_turn(std::vector<std::string> names) {
+  return [names, next = std::size_t{0}]() mutable {
+    return names[std::min(next++, names.size() - 1)];
+  };
+}
+
+TEST_F(Files, NoLinkIsFollowed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> links;    // planted in the directory, to the outside file
+    std::vector<std::string> letters;  // of the temporary names, in turn
+    const char* failure;               // none when the file is written
+  };
+  const Case cases[] = {
+      {"a link under the file's name is replaced", {"001-3x3.json"}, {"AAAAAAAA"}, nullptr},
+      {"a link under the temporary name is passed by",
+       {"001-3x3.json.tmp-AAAAAAAA"}, {"AAAAAAAA", "BBBBBBBB"}, nullptr},
+      {"a link under every temporary name tried",
+       {"001-3x3.json.tmp-AAAAAAAA"}, {"AAAAAAAA"}, "File exists"},
+  };
+  for (const Case& c : cases) {
+    fs::create_directory(directory);
+    report::Claimed claim = report::Directory::claim(directory, in_turn(c.letters));
+    ASSERT_TRUE(claim.directory) << c.name << ": " << claim.refusal;
+    for (const std::string& link : c.links) fs::create_symlink(outside, directory / link);
+    const auto failure = claim.directory->write("001-3x3.json", "{}\n");
+    EXPECT_EQ(failure.value_or(""), c.failure ? c.failure : "") << c.name;
+    EXPECT_EQ(contents(outside), "not the report's\n") << c.name;
+    std::set<std::string> left(c.links.begin(), c.links.end());
+    if (!c.failure) {
+      left.insert("001-3x3.json");
+      EXPECT_FALSE(fs::is_symlink(directory / "001-3x3.json")) << c.name;
+      EXPECT_EQ(contents(directory / "001-3x3.json"), "{}\n") << c.name;
+    }
+    EXPECT_EQ(names_in(directory), left) << c.name << ": no temporary file left";
+    fs::remove_all(directory);
+  }
+}
+
+// The directory is the one opened at the start: renamed and replaced by a
+// link to another, it still gets the files.
+TEST_F(Files, TheDirectorySwappedForALink) {
+  fs::create_directory(scratch / "elsewhere");
+  report::Claimed claim = report::Directory::claim(directory);
+  ASSERT_TRUE(claim.directory) << claim.refusal;
+  fs::rename(directory, scratch / "moved");
+  fs::create_directory_symlink(scratch / "elsewhere", directory);
+  EXPECT_FALSE(claim.directory->write("session.json", "{}\n"));
+  EXPECT_EQ(contents(scratch / "moved" / "session.json"), "{}\n");
+  EXPECT_TRUE(fs::is_empty(scratch / "elsewhere"));
+}
+
+// Held while the first claim lives, by another descriptor of the same
+// process as by another process; free again when it ends.
+TEST_F(Files, OneSessionAtATime) {
+  std::optional<report::Claimed> first = report::Directory::claim(directory);
+  ASSERT_TRUE(first->directory) << first->refusal;
+  const report::Claimed through_a_link = [&] {
+    fs::create_directory_symlink(directory, scratch / "link");
+    return report::Directory::claim(scratch / "link");
+  }();
+  EXPECT_FALSE(through_a_link.directory);
+  EXPECT_EQ(through_a_link.refusal,
+            std::string("'").append(scratch / "link").append("' is in use by another session"));
+  first.reset();
+  const report::Claimed second = report::Directory::claim(directory);
+  EXPECT_TRUE(second.directory) << second.refusal;
+}
+
+}  // namespace
