@@ -7,6 +7,7 @@
 
 #include "console/line.h"
 #include "pc/integer.h"
+#include "solvers/band.h"
 
 namespace solvers {
 
@@ -19,6 +20,11 @@ void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, 
 void SOLVSR(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL);
+
+// SOR with a relaxation factor of the caller's, the same code as SOLVSR's;
+// codes as SOLVGS.
+void sor_with_factor(const BandView& A, float omega, float* X, float& ERR0, float& ERRN,
+                     console::Line& LINE, i16& IFAIL);
 
 // Hestenes-Stiefel conjugate gradient in VIS calls; the error measure is the
 // largest residual. IFAIL: 0 converged, 1 input error, 2 singular, 3 limit,
