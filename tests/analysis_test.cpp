@@ -33,6 +33,7 @@
 #include "report/off_screen.h"
 #include "report/recorder.h"
 #include "report/replay.h"
+#include "scripted_host.h"
 #include "solvers/observer.h"
 
 namespace {
@@ -251,6 +252,54 @@ TEST(Replay, ADifferentEndIsSaidAndNoHistoryKept) {
   report::RunRecord longer = run;
   longer.history.push_back(run.history.back());
   EXPECT_FALSE(report::replay(a.p.band(), longer, a.grid.solutions[1], a.grid.exact).matches);
+}
+
+// The error measures a run tells, as the recorder hears them.
+struct Measures : solvers::Observer {
+  std::vector<float> history;
+  void run_starting(solvers::Solver, int) override {}
+  void error_measured(float ERRN) override { history.push_back(ERRN); }
+  void run_ended(int, float, float, float, float) override {}
+  void grid_ended(const solvers::BandView&, const float*, const float*, const float*) override {}
+};
+
+TEST(Replay, ARunBrokenOffIsReplayedAsFarAsItWent) {
+  struct Run {
+    solvers::Solver solver;
+    void (Problem::*solve)();
+    std::vector<float> solvers::NodeArrays::*x;
+    int broken;  // its IFAIL for a break
+  };
+  const Run runs[] = {
+      {solvers::Solver::kGaussSeidel, &Problem::gs, &solvers::NodeArrays::XGS, 2},
+      {solvers::Solver::kSor, &Problem::sor, &solvers::NodeArrays::XSOR, 2},
+      {solvers::Solver::kHestenesStiefel, &Problem::hs, &solvers::NodeArrays::XHSV, 4}};
+  for (const Run& r : runs)
+    for (const int poll : {1, 2, 6}) {  // the key is seen at this poll
+      ScriptedHost host;
+      host.on_poll = [&](pc::Machine& m, int at) {
+        if (at == poll) m.type_key(' ');
+      };
+      pc::Machine machine(host);
+      const pc::Machine::Use use(machine);
+      Problem p;
+      p.grid(10, 10);
+      Measures measures;
+      solvers::set_observer(&measures);
+      (p.*r.solve)();
+      solvers::set_observer(nullptr);
+      const std::string name = std::string(kSolverNames[static_cast<int>(r.solver)]) +
+                               " broken at poll " + std::to_string(poll);
+      ASSERT_EQ(p.IFAIL, r.broken) << name;
+      report::RunRecord timed;
+      timed.solver = r.solver, timed.ifail = p.IFAIL, timed.history = measures.history;
+      const std::vector<float> solution((p.a.*r.x).begin(), (p.a.*r.x).begin() + p.NXY);
+      const report::Replay seen =
+          report::replay(p.band(), timed, solution, report::solve_exactly(p.band()).x);
+      EXPECT_TRUE(seen.matches) << name;
+      EXPECT_EQ(seen.true_error.size(), static_cast<std::size_t>(poll - 1)) << name;
+      EXPECT_EQ(host.polls, poll) << name << ": the replay polls its own machine";
+    }
 }
 
 // The Lanczos process on the interior operator from the conjugate
