@@ -2,17 +2,22 @@
 # Builds the benchmarks in Release and runs the report's on one core: each
 # solver's time with its history recorded against its time without (target:
 # within 1 %), the writing of an 80 by 80 grid's files (target: 100 ms), and
-# its direct solve with the files that adds (target: 150 ms).
+# its direct solve with the files that adds (target: 150 ms). Then, on all
+# the machine's cores, the analysis of that grid (target: 500 ms), with each
+# of its parts alone: the replays and the sweep run side by side in it.
 set -eu
 cd "$(dirname "$0")/.."
 bench/build.sh
 json=$(mktemp)
+analysis=$(mktemp)
 taskset -c 1 build-bench/bench/report_bench --benchmark_repetitions=10 \
-  --benchmark_enable_random_interleaving=true \
+  --benchmark_filter=-analysis --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$json"
-python3 - "$json" <<'PY'
+build-bench/bench/report_bench --benchmark_repetitions=10 --benchmark_filter=analysis \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$analysis"
+python3 - "$json" "$analysis" <<'PY'
 import json, sys
-rows = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
+rows = {b["run_name"]: b for name in sys.argv[1:] for b in json.load(open(name))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 ms = lambda name: rows[name]["real_time"]
 print(f"{'solver':8} {'plain ms':>9} {'recorded ms':>12} {'change':>8}")
@@ -23,5 +28,12 @@ print(f"an 80 by 80 grid's files (json, two pictures): {ms('BM_grid_files_80x80'
       " (target 100 ms)")
 print(f"its direct solve, distances, error picture and page: "
       f"{ms('BM_exact_and_its_files_80x80'):.1f} ms (target 150 ms)")
+whole = ms("BM_analysis_80x80/real_time")
+print(f"its analysis on all cores: {whole:.1f} ms (target 500 ms); each part alone:")
+for part, name in [("replays, side by side", "BM_analysis_replays_80x80/real_time"),
+                   ("sweep, side by side", "BM_analysis_sweep_80x80/real_time"),
+                   ("Ritz values", "BM_analysis_ritz_80x80"),
+                   ("files", "BM_analysis_files_80x80")]:
+    print(f"  {part:22} {ms(name):7.1f} ms {ms(name) / whole:6.1%}")
 PY
-rm -f "$json"
+rm -f "$json" "$analysis"

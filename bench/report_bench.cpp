@@ -1,22 +1,32 @@
 // What the report costs: each solver on the 80 by 80 grid with its history
 // recorded beside the same solver unobserved; the writing of an 80 by 80
-// grid's files (JSON and two pictures); and the direct solve of that grid
-// with the files it adds (the error picture and the page). Only the
-// recording is inside a timed run.
+// grid's files (JSON and two pictures); the direct solve of that grid with
+// the files it adds (the error picture and the page); and the analysis of
+// that grid, whole and part by part (the replays, the SOR factor sweep, the
+// Ritz values, and its files: its part of the JSON and the history file).
+// Only the recording is inside a timed run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "pc/machine.h"
 #include "problem.h"
 #include "recorded_grid.h"
+#include "report/analysis.h"
+#include "report/analysis_json.h"
 #include "report/exact.h"
 #include "report/files.h"
+#include "report/history_csv.h"
 #include "report/json.h"
+#include "report/off_screen.h"
 #include "report/page.h"
 #include "report/plots.h"
 #include "report/recorder.h"
+#include "report/replay.h"
+#include "report/spectrum.h"
 #include "solvers/observer.h"
 
 namespace {
@@ -92,6 +102,63 @@ void BM_exact_and_its_files_80x80(benchmark::State& state) {
   }
 }
 
+// The analysis's files: its part of the grid's JSON, and the history file.
+void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
+  nlohmann::ordered_json document = {{"runs", {nlohmann::ordered_json::object(),
+                                               nlohmann::ordered_json::object(),
+                                               nlohmann::ordered_json::object()}}};
+  report::add_analysis(document, grid);
+  report::write_file(r.directory + "/analysis.json", document.dump(1) + "\n");
+  report::write_file(r.directory + "/history.csv", report::history_csv(grid));
+}
+
+// The whole analysis of an 80 by 80 grid with its files, as the report makes it.
+void BM_analysis_80x80(benchmark::State& state) {
+  Recorded80 r;
+  report::GridRecord grid = r.grid;
+  for (auto _ : state) {
+    report::analyse(grid, r.p.band());
+    write_analysis_files(r, grid);
+  }
+}
+
+// Its parts: the three replays side by side, the 21 runs of the sweep side
+// by side, the Ritz values of the conjugate gradient's 112 steps, the files.
+void BM_analysis_replays_80x80(benchmark::State& state) {
+  Recorded80 r;
+  report::Replay replays[3];
+  std::vector<std::function<void()>> tasks;
+  for (int s = 0; s < 3; ++s)
+    tasks.emplace_back([&, s] {
+      replays[s] = report::replay(r.p.band(), r.grid.runs[s], r.grid.solutions[s], r.grid.exact);
+    });
+  for (auto _ : state) report::run_side_by_side(tasks);
+}
+
+void BM_analysis_sweep_80x80(benchmark::State& state) {
+  Recorded80 r;
+  std::vector<report::SweepRun> sweep =
+      report::omega_sweep(report::grid_theory(80, 80).omega_optimal);
+  std::vector<std::function<void()>> tasks;
+  for (report::SweepRun& run : sweep)
+    tasks.emplace_back([&] { report::run_sweep(run, r.p.band(), r.grid.exact); });
+  for (auto _ : state) report::run_side_by_side(tasks);
+}
+
+void BM_analysis_ritz_80x80(benchmark::State& state) {
+  Recorded80 r;
+  const report::Replay cg =
+      report::replay(r.p.band(), r.grid.runs[2], r.grid.solutions[2], r.grid.exact);
+  for (auto _ : state) benchmark::DoNotOptimize(report::ritz_values(cg.alpha, cg.beta));
+}
+
+void BM_analysis_files_80x80(benchmark::State& state) {
+  Recorded80 r;
+  report::GridRecord grid = r.grid;
+  report::analyse(grid, r.p.band());
+  for (auto _ : state) write_analysis_files(r, grid);
+}
+
 BENCHMARK(BM_SOLVGS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVGS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVSR_plain)->Unit(benchmark::kMillisecond);
@@ -100,6 +167,11 @@ BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_analysis_ritz_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_files_80x80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

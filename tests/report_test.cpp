@@ -136,7 +136,16 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
       EXPECT_EQ(exponent(as_single(run["reduction"])), line.substr(16, 7)) << name;
       EXPECT_EQ(fixed(as_single(run["seconds_shown"]), 8, 3), line.substr(29, 8)) << name;
       EXPECT_GE(run["seconds"].get<double>(), 0.0) << name;
+      // The analysis: the replay of this run, with a true error for each measure.
+      EXPECT_EQ(run["replay_matches"], true) << name;
+      EXPECT_EQ(run["true_error_history"].size(), history.size()) << name;
+      EXPECT_EQ(run["true_error_history"].back(), run["max_error"]) << name;
+      EXPECT_EQ(run["to_reach"].size(), 4u) << name;
+      EXPECT_EQ(run.contains("ritz_max"), s == 2) << name;
     }
+    EXPECT_EQ(grid["theory"]["omega"], 1.5);
+    EXPECT_EQ(grid["omega_sweep"].size(), 21u);
+    EXPECT_EQ(grid["omega_sweep"][10]["iterations"], grid["runs"][1]["iterations"]);
     for (const char* key : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
       ASSERT_EQ(grid["solutions"][key].size(), static_cast<std::size_t>(sizes[g][1])) << key;
       EXPECT_EQ(grid["solutions"][key][0].size(), static_cast<std::size_t>(sizes[g][0])) << key;
@@ -197,6 +206,10 @@ TEST_F(ReportTest, TheSorLimitAndABreak) {
   EXPECT_EQ(large["runs"][0]["outcome"], "break");
   EXPECT_EQ(large["runs"][0]["ifail"], 2);
   EXPECT_EQ(large["runs"][0]["history"].size(), 50u);
+  EXPECT_EQ(large["runs"][0]["replay_matches"], true) << "the replay is broken off where the run was";
+  EXPECT_EQ(large["runs"][0]["true_error_history"].size(), 50u);
+  EXPECT_EQ(small["runs"][1]["replay_matches"], true);
+  EXPECT_EQ(small["runs"][1]["true_error_history"].size(), 9u);
   EXPECT_EQ(large["runs"][1]["outcome"], "converged");
 }
 
@@ -230,15 +243,15 @@ TEST(ReportContents, TheFilesOfASession) {
   };
   const Case cases[] = {
       {{grid(1, 3, 3, true)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
-        "index.html", "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
+        "001-3x3.json", "index.html", "session.json"}},
       {{grid(1, 3, 3, false)},
-       {"001-3x3-convergence.svg", "001-3x3-map.svg", "001-3x3.json", "index.html",
-        "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-history.csv", "001-3x3-map.svg", "001-3x3.json",
+        "index.html", "session.json"}},
       {{grid(1, 3, 3, true), grid(2, 80, 4, false)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
-        "002-80x4-convergence.svg", "002-80x4-map.svg", "002-80x4.json", "index.html",
-        "scaling.svg", "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
+        "001-3x3.json", "002-80x4-convergence.svg", "002-80x4-history.csv", "002-80x4-map.svg",
+        "002-80x4.json", "index.html", "scaling.svg", "session.json"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(report::files_written(c.grids), c.files) << c.grids.size() << " grids";
@@ -274,7 +287,8 @@ TEST(ReportContents, TheLongestName) {
 
 TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
-            "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, a "
+            "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "
+            "NNN-NXxNY-history.csv with each iteration's error measures and true errors, a "
             "convergence, a map and an error picture per grid, session.json, index.html to open "
             "in a browser, and from the second grid on scaling.svg");
 }

@@ -314,4 +314,12 @@ TEST(Wavefront, GivesThePlainOrdersResultsBitForBit) {
           << nx << " by " << ny << (omega == 1.0f ? " Gauss-Seidel" : " SOR");
 }
 
+// SOR with a factor of the caller's is the same code: on grids of each
+// kind, the factors the report's sweep takes give the plain order's results.
+TEST(Wavefront, SorWithAnyFactorGivesThePlainOrdersResults) {
+  for (const auto& [nx, ny] : {std::pair{3, 3}, {10, 10}, {7, 80}, {80, 9}, {80, 80}})
+    for (const float omega : {1.05f, 1.75f, 1.9235272f, 1.95f})
+      EXPECT_EQ(against_plain_order(nx, ny, omega), "") << nx << " by " << ny << " SOR " << omega;
+}
+
 }  // namespace

@@ -13,7 +13,8 @@ using pc::kColumns;
 constexpr int kLastColumn = kColumns - 1, kBottomRow = pc::kRows - 1;
 constexpr pc::Cell kAttribute = 0x0700;
 
-// What VIDMOD finds, refreshed at the start of every public call.
+// What VIDMOD finds, refreshed at the start of every public call; one a
+// thread, as the current machine is.
 struct ConsoleState {
   std::uint8_t usable_mode = 0;  // 0: the screen cannot be written
   std::uint8_t active_page = 0;
@@ -22,7 +23,8 @@ struct ConsoleState {
   std::uint16_t mode_control_port = 0;
   std::uint8_t display_on = 0, display_off = 0;
   std::uint8_t row = 0, column = 0;  // the working copy of the BIOS cursor
-} state;
+};
+constinit thread_local ConsoleState state;
 
 pc::Machine& machine() { return pc::Machine::current(); }
 

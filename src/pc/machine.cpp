@@ -9,7 +9,9 @@
 namespace pc {
 namespace {
 
-Machine* installed = nullptr;
+// Each thread has its own current machine, so that a run off the screen on
+// another thread uses a machine of its own.
+constinit thread_local Machine* installed = nullptr;
 
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;

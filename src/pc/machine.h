@@ -63,11 +63,12 @@ struct IoEvent {
 class Machine {
  public:
   explicit Machine(Host& host);
-  Machine();  // a machine with no front end (tests)
+  Machine();  // a machine with no front end (tests, runs off the screen)
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
-  // The machine the program's routines use; one is installed at a time.
+  // The machine the program's routines use; one is installed at a time on
+  // each thread.
   static Machine& current();
   class Use {
    public:

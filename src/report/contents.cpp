@@ -17,6 +17,8 @@ constexpr std::string_view kGridStem = "NNN-NXxNY";
 constexpr ReportFile kFiles[] = {
     {Content::kGridData, "NNN-NXxNY.json", When::kAlways,
      "with the figures, histories, solutions and the exact solution"},
+    {Content::kHistory, "NNN-NXxNY-history.csv", When::kAlways,
+     "with each iteration's error measures and true errors"},
     {Content::kConvergence, "NNN-NXxNY-convergence.svg", When::kAlways, "a convergence"},
     {Content::kMap, "NNN-NXxNY-map.svg", When::kAlways, "a map"},
     {Content::kErrors, "NNN-NXxNY-error.svg", When::kWithExactSolution, "an error"},

@@ -12,10 +12,11 @@
 
 namespace report {
 
-// What a file holds; each is made by a routine of its own (json.h, plots.h,
-// page.h).
+// What a file holds; each is made by a routine of its own (json.h,
+// history_csv.h, plots.h, page.h).
 enum class Content {
   kGridData,     // a grid's runs, its solutions and the exact one
+  kHistory,      // a grid's error measures and true errors, iteration by iteration
   kConvergence,  // a grid's three histories
   kMap,          // a grid's Hestenes-Stiefel solution
   kErrors,       // a grid's distances from the exact solution

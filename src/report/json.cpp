@@ -5,16 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/analysis_json.h"
 #include "report/contents.h"
 
 namespace report {
 namespace {
-
-// A double as a JSON number; null when it is unknown or not finite.
-nlohmann::ordered_json number(std::optional<double> value) {
-  if (!value || !std::isfinite(*value)) return nullptr;
-  return *value;
-}
 
 // NY rows of NX values, grid row 1 first.
 template <typename Value, typename Convert>
@@ -64,6 +59,11 @@ nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_histories) {
 
 }  // namespace
 
+nlohmann::ordered_json number(std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) return nullptr;
+  return *value;
+}
+
 nlohmann::ordered_json single(float value) {
   if (!std::isfinite(value)) return nullptr;
   // The shortest decimal that reads back as this float; through a double it
@@ -87,6 +87,7 @@ nlohmann::ordered_json grid_document(const GridRecord& grid) {
                           : rows_of(grid.exact, grid.nx, grid.ny,
                                     [](double v) { return number(v); });
   document["exact_seconds"] = grid.exact_seconds;
+  add_analysis(document, grid);
   return document;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace report {
 // A single-precision value as a JSON number that reads back, rounded to
 // single precision, to the same bits; null when it is not finite.
 nlohmann::ordered_json single(float value);
+
+// A double as a JSON number; null when it is unknown or not finite.
+nlohmann::ordered_json number(std::optional<double> value);
 
 // One grid's file: the grid, its three runs with their histories, and the
 // three solutions as NY rows of NX values.

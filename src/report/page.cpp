@@ -74,6 +74,7 @@ std::optional<Look> look_of(Content content) {
     case Content::kScaling:
       return Look{"iterations, seconds and errors against nodes", true};
     case Content::kGridData:
+    case Content::kHistory:
     case Content::kSessionData:
     case Content::kPage:
       break;

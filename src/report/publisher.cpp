@@ -2,6 +2,7 @@
 #include "report/publisher.h"
 
 #include "pc/escaped.h"
+#include "report/history_csv.h"
 #include "report/page.h"
 #include "report/plots.h"
 
@@ -21,6 +22,8 @@ std::string Publisher::content(Content content, const GridRecord& grid) const {
   switch (content) {
     case Content::kGridData:
       return grid_document(grid).dump(1) + "\n";
+    case Content::kHistory:
+      return history_csv(grid);
     case Content::kConvergence:
       return convergence_svg(grid);
     case Content::kMap:

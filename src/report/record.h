@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/analysis.h"
 #include "solvers/observer.h"
 
 namespace report {
@@ -27,6 +28,7 @@ struct GridRecord {
   std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
   std::vector<double> exact;        // the direct solution; empty when singular
   double exact_seconds = 0;
+  Analysis analysis;  // theory beside measurement, made after the runs
 
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;

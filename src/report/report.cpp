@@ -13,6 +13,7 @@ Report::Report(Directory directory, SessionFacts facts)
     : publisher_(std::move(directory), std::move(facts)),
       recorder_([this](const solvers::BandView& system, GridRecord grid) {
         assess(grid, system);
+        analyse(grid, system);
         publisher_.publish(std::move(grid));
       }) {}
 

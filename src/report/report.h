@@ -1,6 +1,7 @@
 // The report of a session (varno --report DIR): a recorder observes the
 // runs, and as soon as a grid's three runs have ended the grid's system is
-// solved directly and the publisher writes the files due (contents.h).
+// solved directly, the grid is analysed (analysis.h) and the publisher
+// writes the files due (contents.h).
 #pragma once
 
 #include <string>

@@ -4,7 +4,8 @@
 namespace solvers {
 namespace {
 
-Observer* installed = nullptr;
+// One a thread: a run off the screen on another thread has its own.
+constinit thread_local Observer* installed = nullptr;
 
 }  // namespace
 

@@ -17,6 +17,9 @@ class Observer {
   virtual void run_starting(Solver solver, int NXY) = 0;
   // Each iteration that computed an error measure, the last one included.
   virtual void error_measured(float ERRN) = 0;
+  // Each step of the conjugate gradient, with its ALPHA and BETA as computed
+  // (BETA is 0 on the first step); other observers need not listen.
+  virtual void step_taken(float ALPHA, float BETA) { (void)ALPHA, (void)BETA; }
   // After the run's clock stopped: its outcome and its report line's figures.
   virtual void run_ended(int IFAIL, float ERR0, float ERRN, float reduction, float seconds) = 0;
   // After a grid's three runs, before the listing question.
@@ -24,16 +27,22 @@ class Observer {
                           const float* XHSV) = 0;
 };
 
-// The installed observer, or nullptr. One process-wide pointer rather than
-// an argument: the solvers' and the driver's argument lists are the
-// system's own and have no place for it. The report installs its recorder
-// here for the session; tests install theirs and take it away after.
+// The installed observer, or nullptr. One pointer a thread rather than an
+// argument: the solvers' and the driver's argument lists are the system's
+// own and have no place for it. The report installs its recorder here for
+// the session, and its runs off the screen install theirs on their own
+// threads; tests install theirs and take it away after.
 Observer* observer();
 void set_observer(Observer* observer);
 
 // Tells the observer, if there is one, an iteration's error measure.
 inline void measured(float ERRN) {
   if (Observer* watching = observer()) watching->error_measured(ERRN);
+}
+
+// Tells the observer, if there is one, a conjugate-gradient step's factors.
+inline void stepped(float ALPHA, float BETA) {
+  if (Observer* watching = observer()) watching->step_taken(ALPHA, BETA);
 }
 
 }  // namespace solvers

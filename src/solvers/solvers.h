@@ -7,6 +7,7 @@
 
 #include "console/line.h"
 #include "pc/integer.h"
+#include "solvers/band.h"
 
 namespace solvers {
 
@@ -15,10 +16,17 @@ void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, 
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL);
 
-// Successive over-relaxation with the factor 1.5; codes as SOLVGS.
+inline constexpr float kSorFactor = 1.5f;  // SOLVSR's relaxation factor
+
+// Successive over-relaxation with the factor kSorFactor; codes as SOLVGS.
 void SOLVSR(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL);
+
+// SOR with a relaxation factor of the caller's, the same code as SOLVSR's;
+// codes as SOLVGS.
+void sor_with_factor(const BandView& A, float omega, float* X, float& ERR0, float& ERRN,
+                     console::Line& LINE, i16& IFAIL);
 
 // Hestenes-Stiefel conjugate gradient in VIS calls; the error measure is the
 // largest residual. IFAIL: 0 converged, 1 input error, 2 singular, 3 limit,

@@ -86,6 +86,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
     float pr = 0.0f;
     VDOT(pr, WK2, 1, WK1, 1, NXY);  // alpha = -(p.r)/pAp
     ALPHA = -(pr / PAP);
+    stepped(ALPHA, BETA);
     show_progress(ITER, ERRN, LINE);
     VAXPY(ALPHA, WK2, 1, XHSV, 1, XHSV, 1, NXY);  // x = x + alpha*p
   }

@@ -13,8 +13,8 @@
 #include "problem.h"
 #include "scripted_host.h"
 
-// What differs on the nx by ny grid (omega 1 for SOLVGS, 1.5 for SOLVSR),
-// empty when nothing does.
+// What differs on the nx by ny grid (omega 1 for SOLVGS, 1.5 for SOLVSR,
+// any other for SOR with that factor), empty when nothing does.
 inline std::string against_plain_order(int nx, int ny, float omega) {
   ScriptedHost host;  // its polls count the iterations
   pc::Machine machine(host);
@@ -23,7 +23,12 @@ inline std::string against_plain_order(int nx, int ny, float omega) {
   p.grid(nx, ny);
   std::vector<float> reference(p.NXY);
   const SweepOutcome expected = plain_sweeps<long double>(p.band(), reference.data(), omega);
-  omega == 1.0f ? p.gs() : p.sor();
+  if (omega == 1.0f)
+    p.gs();
+  else if (omega == solvers::kSorFactor)
+    p.sor();
+  else
+    solvers::sor_with_factor(p.band(), omega, p.a.XSOR.data(), p.ERR0, p.ERRN, p.LINE, p.IFAIL);
   const float* x = omega == 1.0f ? p.a.XGS.data() : p.a.XSOR.data();
   const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   std::string differs;

@@ -1,0 +1,75 @@
+// The analysis of a grid: its replays and its sweep side by side, then what
+// follows from them.
+#include "report/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "report/off_screen.h"
+#include "report/record.h"
+#include "report/replay.h"
+#include "report/spectrum.h"
+
+namespace report {
+
+std::optional<double> observed_factor(std::span<const double> e) {
+  const std::size_t n = e.size();
+  if (n < 2) return std::nullopt;
+  const std::size_t m = std::max<std::size_t>(1, n / 4);
+  const double from = e[n - m - 1], to = e[n - 1];  // e_(n-m) and e_n, counted from 1
+  if (from == 0) return std::nullopt;
+  return std::pow(to / from, 1.0 / static_cast<double>(m));
+}
+
+ToReach to_reach(std::span<const double> e, double seconds) {
+  ToReach reached;
+  for (std::size_t level = 0; level < reached.size(); ++level)
+    for (std::size_t k = 0; k < e.size(); ++k)
+      if (e[k] <= kAccuracyLevels[level]) {
+        const double share = static_cast<double>(k + 1) / static_cast<double>(e.size());
+        reached[level] = Reach{static_cast<int>(k + 1), seconds * share};
+        break;
+      }
+  return reached;
+}
+
+void analyse(GridRecord& grid, const solvers::BandView& system) {
+  Analysis& analysis = grid.analysis;
+  analysis = Analysis{};
+  const Theory& theory = analysis.theory = grid_theory(grid.nx, grid.ny);
+  const double predicted[] = {theory.rho_gauss_seidel, theory.rho_sor, theory.cg_factor};
+  for (int s = 0; s < 3; ++s)
+    analysis.runs[s].predicted_factor = predicted[static_cast<int>(grid.runs[s].solver)];
+  if (grid.exact.empty()) return;
+
+  // The three replays and the sweep's runs are independent of each other.
+  Replay replays[3];
+  analysis.omega_sweep = omega_sweep(theory.omega_optimal);
+  std::vector<std::function<void()>> tasks;
+  for (int s = 0; s < 3; ++s)
+    tasks.emplace_back(
+        [&, s] { replays[s] = replay(system, grid.runs[s], grid.solutions[s], grid.exact); });
+  for (SweepRun& run : analysis.omega_sweep)
+    tasks.emplace_back([&] { run_sweep(run, system, grid.exact); });
+  run_side_by_side(tasks);
+
+  for (int s = 0; s < 3; ++s) {
+    RunAnalysis& run = analysis.runs[s];
+    Replay& seen = replays[s];
+    run.replay_matches = seen.matches;
+    if (!seen.matches) continue;
+    run.observed_factor = observed_factor(seen.true_error);
+    run.to_reach = to_reach(seen.true_error, grid.runs[s].seconds);
+    run.true_error_history = std::move(seen.true_error);
+    run.energy_error_history = std::move(seen.energy_error);
+    run.residual_history = std::move(seen.residual);
+    if (grid.runs[s].solver != solvers::Solver::kHestenesStiefel) continue;
+    RitzValues ritz = ritz_values(seen.alpha, seen.beta);
+    if (!ritz.min.empty()) run.kappa_estimate = ritz.max.back() / ritz.min.back();
+    run.alpha = std::move(seen.alpha), run.beta = std::move(seen.beta);
+    run.ritz_min = std::move(ritz.min), run.ritz_max = std::move(ritz.max);
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,67 @@
+// Theory beside measurement for a grid, made after its timed runs: what the
+// model problem's theory predicts, each run replayed off the screen with
+// its true error at every iteration, the rates and the costs at equal
+// accuracy that follow, the conjugate gradient's Ritz values, and the SOR
+// factor sweep. None of it runs beside a timed run.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "report/omega_sweep.h"
+#include "report/theory.h"
+#include "solvers/band.h"
+
+namespace report {
+
+struct GridRecord;
+
+// The true errors at which each run's cost is told.
+inline constexpr double kAccuracyLevels[] = {1e-1, 1e-2, 1e-3, 1e-4};
+inline constexpr const char* kAccuracyNames[] = {"1e-1", "1e-2", "1e-3", "1e-4"};
+
+// The first iteration whose true error is at or below a level, and the
+// run's seconds up to it (its seconds times k/n).
+struct Reach {
+  int iterations = 0;
+  double seconds = 0;
+};
+using ToReach = std::array<std::optional<Reach>, std::size(kAccuracyLevels)>;
+
+struct RunAnalysis {
+  // Whether the replay ended on the timed run's solution; none when there
+  // was no replay (no exact solution). The histories, the observed factor
+  // and to_reach are empty unless it did.
+  std::optional<bool> replay_matches;
+  std::vector<double> true_error_history, energy_error_history, residual_history;
+  double predicted_factor = 0;  // rho_gauss_seidel, rho_sor or the conjugate gradient's q
+  std::optional<double> observed_factor;
+  ToReach to_reach;
+  // The conjugate gradient's alone: each step's ALPHA and BETA, the Ritz
+  // values after it, and ritz_max/ritz_min at the end.
+  std::vector<float> alpha, beta;
+  std::vector<double> ritz_min, ritz_max;
+  std::optional<double> kappa_estimate;
+};
+
+struct Analysis {
+  Theory theory{};
+  RunAnalysis runs[3];                // in the order of the grid's runs
+  std::vector<SweepRun> omega_sweep;  // empty without an exact solution
+};
+
+// Analyses a grid whose runs are recorded and assessed (exact.h): its
+// system is the one the runs solved.
+void analyse(GridRecord& grid, const solvers::BandView& system);
+
+// (e_n/e_(n-m))^(1/m) over the true errors e_1..e_n with m = max(1,
+// floor(n/4)); none when n < 2 or e_(n-m) = 0.
+std::optional<double> observed_factor(std::span<const double> true_error);
+
+// For each level, the first iteration at or below it, costing `seconds`
+// times its share of the iterations.
+ToReach to_reach(std::span<const double> true_error, double seconds);
+
+}  // namespace report
