@@ -45,7 +45,7 @@ std::unique_ptr<LineTerminal> LineTerminal::open() {
 }
 
 void LineTerminal::write(const std::string& text) {
-  write_or_end(STDOUT_FILENO, text, "cannot write to the terminal");
+  write_or_end(STDOUT_FILENO, text, kCannotWriteTerminal);
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
@@ -106,7 +106,7 @@ void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   if (::poll(&input, 1, wait ? 100 : 0) <= 0) return;  // the machine asks again
   unsigned char bytes[64];
   const ssize_t got = ::read(STDIN_FILENO, bytes, wait ? sizeof bytes : 1);
-  if (got < 0 && errno == EINTR) return;
+  if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
   if (got < 0) throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") +
                                         std::strerror(errno)};
   if (got == 0) return machine.end_input();

@@ -7,13 +7,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
+#include "frontend/signals.h"
 
 namespace frontend {
 namespace {
@@ -51,6 +52,7 @@ std::unique_ptr<Terminal> Terminal::open(const char* type) {
   ::unsetenv("COLUMNS");
   SCREEN* screen = newterm(type, stdout, stdin);
   if (screen == nullptr) return nullptr;
+  abandon_blocked_output_on_signal();
   terminal->screen_ = screen;
   terminal->alternate_screen_ = capability("smcup") != nullptr;
   raw();
@@ -141,8 +143,15 @@ void Terminal::read_keys(pc::Machine& machine, bool wait) {
   if (key != ERR) {
     take_key(machine, key);
   } else if (terminal_gone()) {
-    machine.end_input();
+    hung_up(machine);
   }
+}
+
+// No key can come. Whether the screen is gone too, a write of nothing
+// tells: then the program ends as a failed write ends it in line mode.
+void Terminal::hung_up(pc::Machine& machine) {
+  if (::write(STDOUT_FILENO, "", 0) < 0) end_for_failed_write(errno, kCannotWriteTerminal);
+  machine.end_input();
 }
 
 void Terminal::finish(const pc::Machine& machine) {
@@ -155,9 +164,7 @@ void Terminal::finish(const pc::Machine& machine) {
   }
   guard_.give_back();
   if (!alternate_screen_) return;
-  const std::string rows = final_screen(machine);
-  std::fwrite(rows.data(), 1, rows.size(), stdout);
-  std::fflush(stdout);
+  write_or_end(STDOUT_FILENO, final_screen(machine), kCannotWriteTerminal);
 }
 
 }  // namespace frontend

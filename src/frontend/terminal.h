@@ -45,6 +45,7 @@ class Terminal : public FrontEnd {
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
+  void hung_up(pc::Machine& machine);
 
   TerminalGuard guard_;     // gives the terminal back, handles Ctrl-C and Ctrl-Z
   void* screen_ = nullptr;  // the ncurses SCREEN
