@@ -5,6 +5,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,10 @@ namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
 
+// No real terminal is larger than this either way; the screen library's
+// memory grows with the size it is told, and the program shows 80 by 25.
+constexpr int kLargestSide = 500;
+
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
 
 // A string capability of the terminal, or nullptr when it has none.
@@ -35,6 +40,23 @@ bool terminal_gone() {
   return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The screen library takes the terminal's size from what the terminal
+// reports, or from its description where it reports nothing, unless LINES
+// or COLUMNS say otherwise. A side larger than any real terminal's (a
+// description of 30000 by 30000 on a terminal that reports 0 by 0, say) is
+// told the program's own size through them, and no longer follows a
+// resize; otherwise the size is the terminal's, followed when it changes.
+void tell_screen_size(const TerminalType& type) {
+  winsize reported{};
+  ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported);
+  const int lines = reported.ws_row > 0 ? reported.ws_row : type.lines;
+  const int columns = reported.ws_col > 0 ? reported.ws_col : type.columns;
+  ::unsetenv("LINES");  // whatever LINES and COLUMNS left over say
+  ::unsetenv("COLUMNS");
+  if (lines > kLargestSide) ::setenv("LINES", std::to_string(pc::kRows).c_str(), 1);
+  if (columns > kLargestSide) ::setenv("COLUMNS", std::to_string(pc::kColumns).c_str(), 1);
+}
+
 // A clock cheap enough to read on every console call.
 long coarse_now() {
   timespec now{};
@@ -44,13 +66,11 @@ long coarse_now() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::open(const char* type) {
+std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   std::unique_ptr<Terminal> terminal(new Terminal());
   if (!terminal->guard_.save()) return nullptr;  // before ncurses changes modes and SIGTSTP
-  // The terminal's real size, whatever LINES and COLUMNS left over say.
-  ::unsetenv("LINES");
-  ::unsetenv("COLUMNS");
-  SCREEN* screen = newterm(type, stdout, stdin);
+  tell_screen_size(type);
+  SCREEN* screen = newterm(type.name, stdout, stdin);
   if (screen == nullptr) return nullptr;
   abandon_blocked_output_on_signal();
   terminal->screen_ = screen;

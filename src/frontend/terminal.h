@@ -13,10 +13,12 @@ namespace frontend {
 
 // The terminal description to drive the terminal by: the one TERM names,
 // or, when TERM is unset or unknown, a built-in ANSI one, with a warning on
-// standard error. No name when not even that one can be loaded.
+// standard error (a hard-copy one too, which is driven in line mode). No
+// name when not even the built-in one can be loaded.
 struct TerminalType {
   const char* name;
-  bool cursor_addressing;  // false for a dumb terminal
+  bool cursor_addressing;  // false for a dumb or hard-copy terminal
+  int lines, columns;      // the description's size; 0 or less when it gives none
 };
 TerminalType terminal_type();
 
@@ -24,7 +26,7 @@ class Terminal : public FrontEnd {
  public:
   // Takes the terminal on standard input and output, driven by the
   // description `type`; nothing when it cannot be driven.
-  static std::unique_ptr<Terminal> open(const char* type);
+  static std::unique_ptr<Terminal> open(const TerminalType& type);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
