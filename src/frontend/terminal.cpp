@@ -78,7 +78,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   raw();
   noecho();
   nonl();
-  set_escdelay(25);
+  set_escdelay(kEscapeDelay);
   WINDOW* input = newwin(1, 1, 0, 0);
   keypad(input, TRUE);
   untouchwin(input);
@@ -128,18 +128,25 @@ void Terminal::touched(pc::Machine& machine) {
   if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
-// Puts the BIOS code of one key into the buffer; a resize redraws, and so
-// does a return from Ctrl-Z.
+// Puts the BIOS codes of what ncurses read into the buffer: a key of the
+// terminal's description that it decoded itself, or a byte for the key
+// decoder. A resize redraws.
 void Terminal::take_key(pc::Machine& machine, int key) {
   if (key == KEY_RESIZE) return redraw(machine);
-  if (key > 0xFF) {  // a special key
-    machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : 0x00);
-    return;
+  if (key <= 0xFF) return take_codes(machine, decoder_.take(static_cast<unsigned char>(key)));
+  take_codes(machine, decoder_.flush());  // what was begun before the key
+  machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : kExtendedKey);
+}
+
+// A return from Ctrl-Z redraws.
+void Terminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
+  for (const std::uint8_t code : codes) {
+    if (guard_.control_key(code)) {
+      redraw(machine);
+    } else {
+      machine.type_key(code);
+    }
   }
-  const std::optional<std::uint8_t> code = decoder_.take(static_cast<unsigned char>(key));
-  if (!code) return;
-  if (guard_.control_key(*code)) return redraw(machine);
-  machine.type_key(*code);
 }
 
 // The whole screen drawn anew, the input window kept from drawing itself.
@@ -150,21 +157,21 @@ void Terminal::redraw(const pc::Machine& machine) {
   show(machine);
 }
 
+// Polling takes every key typed; waiting takes one, and waits a short while
+// only, so that the machine asks again after a look at the signals. An
+// escape sequence begun is read to its end: ncurses gives the bytes after
+// an Esc the escape delay to come.
 void Terminal::read_keys(pc::Machine& machine, bool wait) {
   WINDOW* input = window(input_);
-  if (!wait) {
-    wtimeout(input, 0);
-    for (int key; (key = wgetch(input)) != ERR;) take_key(machine, key);
-    return;
-  }
-  show(machine);
-  wtimeout(input, 100);  // the machine asks again, after a look at the signals
-  const int key = wgetch(input);
-  if (key != ERR) {
+  if (wait) show(machine);
+  wtimeout(input, wait ? 100 : 0);
+  for (int key; (key = wgetch(input)) != ERR;) {
     take_key(machine, key);
-  } else if (terminal_gone()) {
-    hung_up(machine);
+    if (wait && !decoder_.pending()) return;
+    wtimeout(input, 0);
   }
+  take_codes(machine, decoder_.flush());
+  if (wait && terminal_gone()) hung_up(machine);
 }
 
 // No key can come. Whether the screen is gone too, a write of nothing

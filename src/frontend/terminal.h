@@ -47,6 +47,7 @@ class Terminal : public FrontEnd {
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
+  void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
   void hung_up(pc::Machine& machine);
 
   TerminalGuard guard_;     // gives the terminal back, handles Ctrl-C and Ctrl-Z
