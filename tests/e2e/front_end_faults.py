@@ -28,7 +28,7 @@ from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, TIMEOUT, Run, differences
 
 LISTING_QUESTION = b"do you want the solution listed?(Y/N)"
 MAP_QUESTION = b"do you want a map of the solution?(Y/N)"
-SMALL_GRIDS = b"3,3\nnn" * 40 + b"\n"  # some 30 KB of transcript
+SMALL_GRIDS = b"3,3\nnn" * 40 + b"\n"  # some 16 KB of transcript, twice the limit below
 FILE_LIMIT = 8192  # bytes, for RLIMIT_FSIZE
 LARGEST_RESIDENT = 200 << 20  # bytes: the program needs a few tens of MB
 TERMINFO_SOURCE = """\
