@@ -81,17 +81,15 @@ TEST(WriteAll, WaitsForANonBlockingDescriptor) {
 TEST(WriteAll, WhenEndingWritesWhatIsTakenAtOnceAndNoMore) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
-  const std::string text(10000, 'x');  // less than the pipe holds
-  EXPECT_EQ(pc::write_all(ends[1], text, ending), 0);
-  ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
-  while (::write(ends[1], text.data(), text.size()) > 0) {
-  }
-  ::fcntl(ends[1], F_SETFL, 0);  // full, and a write would block
-  EXPECT_FALSE(pc::takes_bytes_now(ends[1]));
-  EXPECT_EQ(pc::write_all(ends[1], "more", ending), EINTR);
+  const std::string text = large_text();  // nobody reads meanwhile
+  EXPECT_EQ(pc::write_all(ends[1], text, ending), EINTR);
+  EXPECT_EQ(::fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0) << "the descriptor is left non-blocking";
   ::close(ends[1]);
-  EXPECT_EQ(read_all(ends[0]).substr(0, text.size()), text);
+  const std::string received = read_all(ends[0]);
   ::close(ends[0]);
+  EXPECT_GT(received.size(), 0U);
+  EXPECT_LT(received.size(), text.size());
+  EXPECT_TRUE(received == text.substr(0, received.size())) << "not the text's start";
 }
 
 TEST(WriteAll, GivesTheErrnoOfAFailedWrite) {

@@ -21,7 +21,8 @@ enum class Step { kGoesOn, kEnds, kBreaksOff };
 Step next_in_sequence(const std::string& begun, char byte) {
   if (begun.size() == 1) return byte == '[' || byte == 'O' ? Step::kGoesOn : Step::kBreaksOff;
   if (begun == "\x1b[" && byte == '[') return Step::kGoesOn;
-  if (begun[1] == 'O' || begun == "\x1b[[") return final_byte(byte) ? Step::kEnds : Step::kBreaksOff;
+  if (begun[1] == 'O' || begun == "\x1b[[")
+    return final_byte(byte) ? Step::kEnds : Step::kBreaksOff;
   if (parameter(byte) && !intermediate(begun.back())) return Step::kGoesOn;
   if (intermediate(byte)) return Step::kGoesOn;
   return final_byte(byte) ? Step::kEnds : Step::kBreaksOff;

@@ -20,7 +20,10 @@ constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
                                  SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
 
 volatile std::sig_atomic_t ending_signal = 0;
-volatile std::sig_atomic_t null_output = -1;  // /dev/null, once output may be abandoned
+
+// The screen library's descriptor and /dev/null, once it is to be silenced.
+volatile std::sig_atomic_t screen_output = -1;
+int null_output = -1;
 
 // What the crash handler gives back; written before it is armed.
 termios saved_modes{};
@@ -30,11 +33,15 @@ volatile std::sig_atomic_t terminal_taken = 0;
 
 bool always() { return true; }
 
-void note_signal(int signal) {
+void silence_screen() {
   const int interrupted_errno = errno;
-  ending_signal = signal;
-  if (null_output >= 0 && !pc::takes_bytes_now(STDOUT_FILENO)) ::dup2(null_output, STDOUT_FILENO);
+  if (screen_output >= 0) ::dup2(null_output, screen_output);
   errno = interrupted_errno;
+}
+
+void note_signal(int signal) {
+  ending_signal = signal;
+  silence_screen();
 }
 
 // Async-signal-safe calls only. SA_RESETHAND has put the default action
@@ -71,8 +78,11 @@ void end_on_signal() {
 
 bool ending_signal_noted() { return ending_signal != 0; }
 
-void abandon_blocked_output_on_signal() {
-  if (null_output < 0) null_output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+void silence_screen_on_signal(int fd) {
+  null_output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_output < 0) return;
+  screen_output = fd;
+  if (ending_signal != 0) silence_screen();  // one came before
 }
 
 void restore_terminal_on_crash(const termios& modes, const std::string& reset) {

@@ -1,9 +1,10 @@
 // Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2 and SIGALRM end the
 // program cleanly: a handler notes the signal, and the front end ends the
-// program at its next key poll, or at once from a write that waits. The crash signals (SIGQUIT, SIGABRT,
-// SIGSEGV and the like) give a taken terminal back from the handler itself
-// and then take their default action. A signal ignored when the program
-// starts (under nohup, say) stays ignored.
+// program at its next key poll, or at once from a write that would wait.
+// The crash signals (SIGQUIT, SIGABRT, SIGSEGV and the like) give a taken
+// terminal back from the handler itself and then take their default
+// action. A signal ignored when the program starts (under nohup, say) stays
+// ignored.
 #pragma once
 
 #include <termios.h>
@@ -23,11 +24,12 @@ void end_on_signal();
 // longer once one has.
 bool ending_signal_noted();
 
-// From now on an ending signal that finds standard output taking no bytes
-// (a terminal nobody reads) points it at /dev/null. The screen library
-// writes again after an interrupted write, so that only this lets its write
-// return and the program end. The full-screen mode calls this.
-void abandon_blocked_output_on_signal();
+// From now on an ending signal points `fd`, the screen library's own
+// descriptor for the terminal, at /dev/null. The library writes again after
+// an interrupted write, so that only this ends a write of its that waits for
+// a terminal nobody reads; nothing it writes after an ending signal reaches
+// the terminal. The full-screen mode calls this.
+void silence_screen_on_signal(int fd);
 
 // From now on a crash signal first restores these terminal modes on
 // standard input and writes `reset` (the terminal's own sequences that leave

@@ -4,11 +4,13 @@
 #include "frontend/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -16,6 +18,7 @@
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
 #include "frontend/signals.h"
+#include "pc/write_all.h"
 
 namespace frontend {
 namespace {
@@ -70,9 +73,18 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   std::unique_ptr<Terminal> terminal(new Terminal());
   if (!terminal->guard_.save()) return nullptr;  // before ncurses changes modes and SIGTSTP
   tell_screen_size(type);
-  SCREEN* screen = newterm(type.name, stdout, stdin);
+  // ncurses writes through a descriptor of its own, which an ending signal
+  // silences; the program's own writes go to standard output.
+  const int screen_output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (screen_output < 0) return nullptr;
+  terminal->output_ = ::fdopen(screen_output, "w");
+  if (terminal->output_ == nullptr) {
+    ::close(screen_output);
+    return nullptr;
+  }
+  SCREEN* screen = newterm(type.name, terminal->output_, stdin);
   if (screen == nullptr) return nullptr;
-  abandon_blocked_output_on_signal();
+  silence_screen_on_signal(screen_output);
   terminal->screen_ = screen;
   terminal->alternate_screen_ = capability("smcup") != nullptr;
   raw();
@@ -86,13 +98,20 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   std::string reset;
   for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"})
     if (const char* sequence = capability(name)) reset += sequence;
-  terminal->guard_.taken([] { endwin(); }, reset);
+  // After an ending signal ncurses is silenced: the reset leaves its screen.
+  terminal->guard_.taken(
+      [reset] {
+        endwin();
+        if (ending_signal_noted()) pc::write_all(STDOUT_FILENO, reset, ending_signal_noted);
+      },
+      reset);
   return terminal;
 }
 
 Terminal::~Terminal() {
   guard_.give_back();  // endwin() before the screen is deleted
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
+  if (output_ != nullptr) std::fclose(output_);
 }
 
 void Terminal::show(const pc::Machine& machine) {

@@ -2,6 +2,7 @@
 // ncurses, keys read from the terminal and turned into BIOS character codes.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,10 @@ class Terminal : public FrontEnd {
   void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
   void hung_up(pc::Machine& machine);
 
-  TerminalGuard guard_;     // gives the terminal back, handles Ctrl-C and Ctrl-Z
-  void* screen_ = nullptr;  // the ncurses SCREEN
-  void* input_ = nullptr;   // an untouched WINDOW that keys are read through
+  TerminalGuard guard_;          // gives the terminal back, handles Ctrl-C and Ctrl-Z
+  std::FILE* output_ = nullptr;  // what ncurses writes to the terminal through
+  void* screen_ = nullptr;       // the ncurses SCREEN
+  void* input_ = nullptr;        // an untouched WINDOW that keys are read through
   bool alternate_screen_ = false;
   KeyDecoder decoder_;
   std::vector<pc::Cell> shown_;  // what the terminal shows now

@@ -1,38 +1,40 @@
 // The write loop.
 #include "pc/write_all.h"
 
-#include <limits.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace pc {
 namespace {
 
-// Waits until `fd` takes bytes, for at most `milliseconds` (-1: no limit);
-// a signal ends the wait early.
-bool wait_to_write(int fd, int milliseconds) {
-  pollfd output{fd, POLLOUT, 0};
-  return ::poll(&output, 1, milliseconds) > 0 && (output.revents & POLLOUT) != 0;
+// One write that does not wait. O_NONBLOCK belongs to the open file, which
+// others may share, so it is set for this write only.
+ssize_t write_at_once(int fd, std::string_view bytes) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (blocking) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  const int error = errno;
+  if (blocking) ::fcntl(fd, F_SETFL, flags);
+  errno = error;
+  return written;
 }
 
 }  // namespace
 
-bool takes_bytes_now(int fd) { return wait_to_write(fd, 0); }
-
 int write_all(int fd, std::string_view bytes, Ending ending) {
   while (!bytes.empty()) {
     const bool hurry = ending != nullptr && ending();
-    if (hurry && !takes_bytes_now(fd)) return EINTR;
-    // A pipe that takes bytes at all takes PIPE_BUF of them without blocking.
-    const std::size_t size = hurry ? std::min<std::size_t>(bytes.size(), PIPE_BUF) : bytes.size();
-    const ssize_t written = ::write(fd, bytes.data(), size);
+    const ssize_t written =
+        hurry ? write_at_once(fd, bytes) : ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (hurry) return EINTR;
-      wait_to_write(fd, -1);
+      pollfd output{fd, POLLOUT, 0};
+      ::poll(&output, 1, -1);  // until it takes bytes, or a signal comes
       continue;
     }
     if (written < 0) return errno;

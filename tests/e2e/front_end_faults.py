@@ -347,6 +347,8 @@ CASES = [
 
 def main():
     binary = sys.argv[1]
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, signal.SIG_DFL)  # the rows send them; the program must not inherit them ignored
     passed = failed = 0
     for name, row, arguments, status, said, keys in CASES:
         with tempfile.TemporaryDirectory() as scratch:
