@@ -79,7 +79,7 @@ void end_on_signal() {
 bool ending_signal_noted() { return ending_signal != 0; }
 
 void silence_screen_on_signal(int fd) {
-  null_output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_output < 0) null_output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null_output < 0) return;
   screen_output = fd;
   if (ending_signal != 0) silence_screen();  // one came before

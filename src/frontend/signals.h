@@ -28,7 +28,8 @@ bool ending_signal_noted();
 // descriptor for the terminal, at /dev/null. The library writes again after
 // an interrupted write, so that only this ends a write of its that waits for
 // a terminal nobody reads; nothing it writes after an ending signal reaches
-// the terminal. The full-screen mode calls this.
+// the terminal. The full-screen mode calls this, and again with -1 before it
+// closes the descriptor.
 void silence_screen_on_signal(int fd);
 
 // From now on a crash signal first restores these terminal modes on

@@ -111,6 +111,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
 Terminal::~Terminal() {
   guard_.give_back();  // endwin() before the screen is deleted
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
+  silence_screen_on_signal(-1);  // the descriptor's number may be another file's next
   if (output_ != nullptr) std::fclose(output_);
 }
 

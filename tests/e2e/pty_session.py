@@ -83,7 +83,12 @@ class Run:
         return self.status is not None
 
     def ended(self):
-        return self.wait_for(self.changed) and not os.WIFSTOPPED(self.status)
+        """Whether the program has ended; all it wrote is in the output then."""
+        if not self.wait_for(self.changed) or os.WIFSTOPPED(self.status):
+            return False
+        while self.master is not None and select.select([self.master], [], [], 0)[0]:
+            self.output += os.read(self.master, 65536)
+        return True
 
     def said(self):
         self.errors.seek(0)
