@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     solvers::set_observer(&session_report->observer());
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
+  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit
   frontend::catch_ending_signals();
   pc::Stopped end;
   {

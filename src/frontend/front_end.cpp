@@ -16,8 +16,13 @@ void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
 }
 
 void write_or_end(int fd, std::string_view text, const char* failure) {
-  if (const int error = pc::write_all(fd, text); error != 0)
-    throw pc::Stopped{1, std::string("varno: ") + failure + ": " + std::strerror(error)};
+  if (const int error = pc::write_all(fd, text, ending_signal_noted); error != 0)
+    end_for_failed_write(error, failure);
+}
+
+void end_for_failed_write(int error, const char* failure) {
+  end_on_signal();
+  throw pc::Stopped{1, std::string("varno: ") + failure + ": " + std::strerror(error)};
 }
 
 }  // namespace frontend

@@ -22,6 +22,15 @@ class FrontEnd : public pc::Host {
 
 // Writes all of `text` to the file descriptor, or ends the program with
 // status 1 and the reason after `failure` ("cannot write the transcript").
+// Once an ending signal has arrived it writes only what the descriptor takes
+// at once, and a write given up ends the program by that signal.
 void write_or_end(int fd, std::string_view text, const char* failure);
+
+// Ends the program for a write that failed with `error`: by the ending
+// signal that made it give up, else with status 1 and the reason.
+[[noreturn]] void end_for_failed_write(int error, const char* failure);
+
+// The failure of a write to a terminal, in either terminal mode.
+inline constexpr const char* kCannotWriteTerminal = "cannot write to the terminal";
 
 }  // namespace frontend

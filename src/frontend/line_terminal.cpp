@@ -45,7 +45,7 @@ std::unique_ptr<LineTerminal> LineTerminal::open() {
 }
 
 void LineTerminal::write(const std::string& text) {
-  write_or_end(STDOUT_FILENO, text, "cannot write to the terminal");
+  write_or_end(STDOUT_FILENO, text, kCannotWriteTerminal);
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
@@ -99,22 +99,31 @@ void LineTerminal::row_leaving(std::span<const pc::Cell> row) {
   }
 }
 
+// A wait is short, so that the machine asks again after a look at the
+// signals; a poll reads one byte. An escape sequence begun is given the
+// escape delay for the rest to come.
 void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   touched(machine);
   if (wait) write_up_to(row_of(machine, row_), machine.shown_cursor().column);
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&input, 1, wait ? 100 : 0) <= 0) return;  // the machine asks again
-  unsigned char bytes[64];
-  const ssize_t got = ::read(STDIN_FILENO, bytes, wait ? sizeof bytes : 1);
-  if (got < 0 && errno == EINTR) return;
-  if (got < 0) throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") +
-                                        std::strerror(errno)};
-  if (got == 0) return machine.end_input();
-  for (ssize_t i = 0; i < got; ++i) {
-    const std::optional<std::uint8_t> code = decoder_.take(bytes[i]);
-    if (!code) continue;
-    if (!guard_.control_key(*code)) machine.type_key(*code);
+  for (int timeout = wait ? 100 : 0;; timeout = kEscapeDelay) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, timeout);
+    if (ready < 0) return;  // a signal: the machine asks again
+    if (ready == 0) return take_codes(machine, decoder_.flush());
+    unsigned char bytes[64];
+    const ssize_t got = ::read(STDIN_FILENO, bytes, wait ? sizeof bytes : 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got < 0) throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") +
+                                          std::strerror(errno)};
+    if (got == 0) return machine.end_input();
+    for (ssize_t i = 0; i < got; ++i) take_codes(machine, decoder_.take(bytes[i]));
+    if (!decoder_.pending()) return;
   }
+}
+
+void LineTerminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
+  for (const std::uint8_t code : codes)
+    if (!guard_.control_key(code)) machine.type_key(code);
 }
 
 void LineTerminal::finish(const pc::Machine& machine) {

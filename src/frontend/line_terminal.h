@@ -3,7 +3,7 @@
 // cursor leaves it, and the cursor's row up to the cursor whenever the
 // program waits for a key, so that prompts and questions are seen. A row
 // rewritten in place, such as a solver's progress row, shows only as it
-// last stood. Keys are read one at a time, as on a full terminal.
+// last stood. Keys are read one at a time and decoded as on a full terminal.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ class LineTerminal : public FrontEnd {
  private:
   LineTerminal() = default;
   void read_keys(pc::Machine& machine, bool wait) override;
+  void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
   // Brings the terminal's line up to `length` cells of the row.
   void write_up_to(std::span<const pc::Cell> row, std::size_t length);
   void end_line(std::span<const pc::Cell> row);

@@ -15,7 +15,7 @@ std::unique_ptr<pc::Host> open_front_end() {
     if (type.name != nullptr && !type.cursor_addressing) {
       if (auto lines = LineTerminal::open()) return lines;
     } else if (type.name != nullptr) {
-      if (auto terminal = Terminal::open(type.name)) return terminal;
+      if (auto terminal = Terminal::open(type)) return terminal;
     }
   }
   return Transcript::on_standard_streams();

@@ -1,9 +1,11 @@
 // The signal handlers and the check of what they noted.
 #include "frontend/signals.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -15,9 +17,13 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
-                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU, SIGXFSZ};
+                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
 
 volatile std::sig_atomic_t ending_signal = 0;
+
+// The screen library's descriptor and /dev/null, once it is to be silenced.
+volatile std::sig_atomic_t screen_output = -1;
+int null_output = -1;
 
 // What the crash handler gives back; written before it is armed.
 termios saved_modes{};
@@ -25,14 +31,26 @@ char reset_sequence[256];
 std::size_t reset_length = 0;
 volatile std::sig_atomic_t terminal_taken = 0;
 
-void note_signal(int signal) { ending_signal = signal; }
+bool always() { return true; }
+
+void silence_screen() {
+  const int interrupted_errno = errno;
+  if (screen_output >= 0) ::dup2(null_output, screen_output);
+  errno = interrupted_errno;
+}
+
+void note_signal(int signal) {
+  ending_signal = signal;
+  silence_screen();
+}
 
 // Async-signal-safe calls only. SA_RESETHAND has put the default action
-// back and SA_NODEFER lets the raise through at once.
+// back and SA_NODEFER lets the raise through at once. A terminal that takes
+// no output is not waited for.
 void give_back_and_crash(int signal) {
   if (terminal_taken != 0) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-    pc::write_all(STDOUT_FILENO, {reset_sequence, reset_length});
+    pc::write_all(STDOUT_FILENO, {reset_sequence, reset_length}, always);
   }
   std::raise(signal);
 }
@@ -56,6 +74,15 @@ void catch_ending_signals() {
 
 void end_on_signal() {
   if (ending_signal != 0) throw pc::Stopped{128 + ending_signal, {}};
+}
+
+bool ending_signal_noted() { return ending_signal != 0; }
+
+void silence_screen_on_signal(int fd) {
+  if (null_output < 0) null_output = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null_output < 0) return;
+  screen_output = fd;
+  if (ending_signal != 0) silence_screen();  // one came before
 }
 
 void restore_terminal_on_crash(const termios& modes, const std::string& reset) {

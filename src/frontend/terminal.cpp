@@ -4,21 +4,30 @@
 #include "frontend/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
+#include "frontend/signals.h"
+#include "pc/write_all.h"
 
 namespace frontend {
 namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
+
+// No real terminal is larger than this either way; the screen library's
+// memory grows with the size it is told, and the program shows 80 by 25.
+constexpr int kLargestSide = 500;
 
 WINDOW* window(void* w) { return static_cast<WINDOW*>(w); }
 
@@ -34,6 +43,23 @@ bool terminal_gone() {
   return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The screen library takes the terminal's size from what the terminal
+// reports, or from its description where it reports nothing, unless LINES
+// or COLUMNS say otherwise. A side larger than any real terminal's (a
+// description of 30000 by 30000 on a terminal that reports 0 by 0, say) is
+// told the program's own size through them, and no longer follows a
+// resize; otherwise the size is the terminal's, followed when it changes.
+void tell_screen_size(const TerminalType& type) {
+  winsize reported{};
+  ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported);
+  const int lines = reported.ws_row > 0 ? reported.ws_row : type.lines;
+  const int columns = reported.ws_col > 0 ? reported.ws_col : type.columns;
+  ::unsetenv("LINES");  // whatever LINES and COLUMNS left over say
+  ::unsetenv("COLUMNS");
+  if (lines > kLargestSide) ::setenv("LINES", std::to_string(pc::kRows).c_str(), 1);
+  if (columns > kLargestSide) ::setenv("COLUMNS", std::to_string(pc::kColumns).c_str(), 1);
+}
+
 // A clock cheap enough to read on every console call.
 long coarse_now() {
   timespec now{};
@@ -43,20 +69,28 @@ long coarse_now() {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::open(const char* type) {
+std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   std::unique_ptr<Terminal> terminal(new Terminal());
   if (!terminal->guard_.save()) return nullptr;  // before ncurses changes modes and SIGTSTP
-  // The terminal's real size, whatever LINES and COLUMNS left over say.
-  ::unsetenv("LINES");
-  ::unsetenv("COLUMNS");
-  SCREEN* screen = newterm(type, stdout, stdin);
+  tell_screen_size(type);
+  // ncurses writes through a descriptor of its own, which an ending signal
+  // silences; the program's own writes go to standard output.
+  const int screen_output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (screen_output < 0) return nullptr;
+  terminal->output_ = ::fdopen(screen_output, "w");
+  if (terminal->output_ == nullptr) {
+    ::close(screen_output);
+    return nullptr;
+  }
+  SCREEN* screen = newterm(type.name, terminal->output_, stdin);
   if (screen == nullptr) return nullptr;
+  silence_screen_on_signal(screen_output);
   terminal->screen_ = screen;
   terminal->alternate_screen_ = capability("smcup") != nullptr;
   raw();
   noecho();
   nonl();
-  set_escdelay(25);
+  set_escdelay(kEscapeDelay);
   WINDOW* input = newwin(1, 1, 0, 0);
   keypad(input, TRUE);
   untouchwin(input);
@@ -64,13 +98,21 @@ std::unique_ptr<Terminal> Terminal::open(const char* type) {
   std::string reset;
   for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"})
     if (const char* sequence = capability(name)) reset += sequence;
-  terminal->guard_.taken([] { endwin(); }, reset);
+  // After an ending signal ncurses is silenced: the reset leaves its screen.
+  terminal->guard_.taken(
+      [reset] {
+        endwin();
+        if (ending_signal_noted()) pc::write_all(STDOUT_FILENO, reset, ending_signal_noted);
+      },
+      reset);
   return terminal;
 }
 
 Terminal::~Terminal() {
   guard_.give_back();  // endwin() before the screen is deleted
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
+  silence_screen_on_signal(-1);  // the descriptor's number may be another file's next
+  if (output_ != nullptr) std::fclose(output_);
 }
 
 void Terminal::show(const pc::Machine& machine) {
@@ -106,18 +148,25 @@ void Terminal::touched(pc::Machine& machine) {
   if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
 }
 
-// Puts the BIOS code of one key into the buffer; a resize redraws, and so
-// does a return from Ctrl-Z.
+// Puts the BIOS codes of what ncurses read into the buffer: a key of the
+// terminal's description that it decoded itself, or a byte for the key
+// decoder. A resize redraws.
 void Terminal::take_key(pc::Machine& machine, int key) {
   if (key == KEY_RESIZE) return redraw(machine);
-  if (key > 0xFF) {  // a special key
-    machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : 0x00);
-    return;
+  if (key <= 0xFF) return take_codes(machine, decoder_.take(static_cast<unsigned char>(key)));
+  take_codes(machine, decoder_.flush());  // what was begun before the key
+  machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : kExtendedKey);
+}
+
+// A return from Ctrl-Z redraws.
+void Terminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
+  for (const std::uint8_t code : codes) {
+    if (guard_.control_key(code)) {
+      redraw(machine);
+    } else {
+      machine.type_key(code);
+    }
   }
-  const std::optional<std::uint8_t> code = decoder_.take(static_cast<unsigned char>(key));
-  if (!code) return;
-  if (guard_.control_key(*code)) return redraw(machine);
-  machine.type_key(*code);
 }
 
 // The whole screen drawn anew, the input window kept from drawing itself.
@@ -128,21 +177,28 @@ void Terminal::redraw(const pc::Machine& machine) {
   show(machine);
 }
 
+// Polling takes every key typed; waiting takes one, and waits a short while
+// only, so that the machine asks again after a look at the signals. An
+// escape sequence begun is read to its end: ncurses gives the bytes after
+// an Esc the escape delay to come.
 void Terminal::read_keys(pc::Machine& machine, bool wait) {
   WINDOW* input = window(input_);
-  if (!wait) {
-    wtimeout(input, 0);
-    for (int key; (key = wgetch(input)) != ERR;) take_key(machine, key);
-    return;
-  }
-  show(machine);
-  wtimeout(input, 100);  // the machine asks again, after a look at the signals
-  const int key = wgetch(input);
-  if (key != ERR) {
+  if (wait) show(machine);
+  wtimeout(input, wait ? 100 : 0);
+  for (int key; (key = wgetch(input)) != ERR;) {
     take_key(machine, key);
-  } else if (terminal_gone()) {
-    machine.end_input();
+    if (wait && !decoder_.pending()) return;
+    wtimeout(input, 0);
   }
+  take_codes(machine, decoder_.flush());
+  if (wait && terminal_gone()) hung_up(machine);
+}
+
+// No key can come. Whether the screen is gone too, a write of nothing
+// tells: then the program ends as a failed write ends it in line mode.
+void Terminal::hung_up(pc::Machine& machine) {
+  if (::write(STDOUT_FILENO, "", 0) < 0) end_for_failed_write(errno, kCannotWriteTerminal);
+  machine.end_input();
 }
 
 void Terminal::finish(const pc::Machine& machine) {
@@ -155,9 +211,7 @@ void Terminal::finish(const pc::Machine& machine) {
   }
   guard_.give_back();
   if (!alternate_screen_) return;
-  const std::string rows = final_screen(machine);
-  std::fwrite(rows.data(), 1, rows.size(), stdout);
-  std::fflush(stdout);
+  write_or_end(STDOUT_FILENO, final_screen(machine), kCannotWriteTerminal);
 }
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 // ncurses, keys read from the terminal and turned into BIOS character codes.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,12 @@ namespace frontend {
 
 // The terminal description to drive the terminal by: the one TERM names,
 // or, when TERM is unset or unknown, a built-in ANSI one, with a warning on
-// standard error. No name when not even that one can be loaded.
+// standard error (a hard-copy one too, which is driven in line mode). No
+// name when not even the built-in one can be loaded.
 struct TerminalType {
   const char* name;
-  bool cursor_addressing;  // false for a dumb terminal
+  bool cursor_addressing;  // false for a dumb or hard-copy terminal
+  int lines, columns;      // the description's size; 0 or less when it gives none
 };
 TerminalType terminal_type();
 
@@ -24,7 +27,7 @@ class Terminal : public FrontEnd {
  public:
   // Takes the terminal on standard input and output, driven by the
   // description `type`; nothing when it cannot be driven.
-  static std::unique_ptr<Terminal> open(const char* type);
+  static std::unique_ptr<Terminal> open(const TerminalType& type);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -45,10 +48,13 @@ class Terminal : public FrontEnd {
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
+  void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
+  void hung_up(pc::Machine& machine);
 
-  TerminalGuard guard_;     // gives the terminal back, handles Ctrl-C and Ctrl-Z
-  void* screen_ = nullptr;  // the ncurses SCREEN
-  void* input_ = nullptr;   // an untouched WINDOW that keys are read through
+  TerminalGuard guard_;          // gives the terminal back, handles Ctrl-C and Ctrl-Z
+  std::FILE* output_ = nullptr;  // what ncurses writes to the terminal through
+  void* screen_ = nullptr;       // the ncurses SCREEN
+  void* input_ = nullptr;        // an untouched WINDOW that keys are read through
   bool alternate_screen_ = false;
   KeyDecoder decoder_;
   std::vector<pc::Cell> shown_;  // what the terminal shows now

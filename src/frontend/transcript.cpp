@@ -1,6 +1,7 @@
 // The transcript front end and its reading and writing of file descriptors.
 #include "frontend/transcript.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,11 @@ class ByteReader {
     if (next_ == filled_) {
       const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
       if (got < 0 && errno == EINTR) return Transcript::kNoByteYet;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking input
+        pollfd input{fd_, POLLIN, 0};
+        ::poll(&input, 1, -1);  // a signal ends the wait, and the key poll looks at it
+        return Transcript::kNoByteYet;
+      }
       if (got < 0) {
         throw pc::Stopped{1, std::string("varno: cannot read the input: ") + std::strerror(errno)};
       }

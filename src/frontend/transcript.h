@@ -16,7 +16,8 @@ namespace frontend {
 class Transcript : public FrontEnd {
  public:
   static constexpr int kEndOfInput = -1, kNoByteYet = -2;
-  // The next input byte, kEndOfInput, or kNoByteYet when a read was interrupted.
+  // The next input byte, kEndOfInput, or kNoByteYet when a read was
+  // interrupted or found nothing yet.
   using ReadByte = std::function<int()>;
   using Write = std::function<void(std::string_view)>;
 

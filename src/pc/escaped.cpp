@@ -1,53 +1,70 @@
-// Escaping text for a one-line message.
+// Escaping for messages.
 #include "pc/escaped.h"
 
-#include <cstdio>
+#include <cstddef>
 
 namespace pc {
 namespace {
 
-// The C escape of a control character, or none.
-char letter(unsigned char c) {
-  switch (c) {
-    case '\a': return 'a';
-    case '\b': return 'b';
-    case '\t': return 't';
+bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character that starts `text`, or 0 when it starts
+// no character, or a control character of the C1 set (U+0080 to U+009F).
+std::size_t character_length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  // The lead byte's length and the range its second byte must be in, which
+  // keeps out overlong forms, surrogates and code points past U+10FFFF.
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead == 0xC2) low = 0xA0;  // U+0080 to U+009F are the C1 controls
+  if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (!continuation(byte(i))) return 0;
+  return length;
+}
+
+// The letter of the escapes a reader knows best: \n, \t, \r and \\.
+char escape_letter(unsigned char byte) {
+  switch (byte) {
     case '\n': return 'n';
-    case '\v': return 'v';
-    case '\f': return 'f';
+    case '\t': return 't';
     case '\r': return 'r';
     case '\\': return '\\';
     default: return '\0';
   }
 }
 
-void append_hex(std::string& shown, unsigned char c) {
-  char hex[5];
-  std::snprintf(hex, sizeof hex, "\\x%02x", c);
-  shown += hex;
-}
-
 }  // namespace
 
 std::string escaped(std::string_view text) {
-  std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (const char escape = letter(c); escape != '\0') {
-      shown += '\\';
-      shown += escape;
-    } else if (c < 0x20 || c == 0x7f) {
-      append_hex(shown, c);
-    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {  // U+0080 to U+009F
-      append_hex(shown, c);
-      append_hex(shown, next);
-      ++i;
-    } else {
-      shown += static_cast<char>(c);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string result;
+  while (!text.empty()) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0x80 ? character_length(text) : 0;
+    if (length > 0) {
+      result += text.substr(0, length);
+      text.remove_prefix(length);
+      continue;
     }
+    if (const char letter = escape_letter(lead); letter != '\0') {
+      result += {'\\', letter};
+    } else if (lead >= 0x20 && lead < 0x7F) {
+      result += text[0];
+    } else {
+      result += {'\\', 'x', kHex[lead >> 4], kHex[lead & 0x0F]};
+    }
+    text.remove_prefix(1);
   }
-  return shown;
+  return result;
 }
 
 }  // namespace pc

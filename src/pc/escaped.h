@@ -1,5 +1,5 @@
-// Text from outside the program (a path, TERM) as it goes into a message:
-// one line that the terminal shows as it is, whatever bytes the text holds.
+// Text from outside (a path, a terminal type) made safe to print in a
+// message: nothing in it can act on the terminal that shows the message.
 #pragma once
 
 #include <string>
@@ -7,9 +7,10 @@
 
 namespace pc {
 
-// `text` with each control character written as an escape: \n, \t and the
-// like, \xNN for the others (C1 controls in UTF-8 as their two bytes), and
-// a backslash as \\. Every other byte, UTF-8 letters included, is kept.
+// `text` with a line feed, tab and carriage return written as \n, \t and
+// \r, the bytes of every other control character (C0, DEL and C1) and of
+// each byte that is not part of a UTF-8 character as \xHH, and the
+// backslash as \\; the rest, UTF-8 letters included, as it is.
 std::string escaped(std::string_view text);
 
 }  // namespace pc

@@ -12,96 +12,16 @@ again when it is continued, and Ctrl-C then end it with status 130 and the
 modes given back; when SIGTSTP was ignored at start, Ctrl-Z is an ordinary
 key. Prints the count in the form CI reads.
 """
-import fcntl
 import os
 import resource
-import select
 import signal
-import struct
 import sys
-import tempfile
 import termios
-import time
 
-PROMPT = b"enter number of grid points NX,NY"
-ALTERNATE_SCREEN_OFF = b"\x1b[?1049l"  # xterm's rmcup: leaves the alternate screen
+from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, Run, differences
+
 CTRL_C, CTRL_Z = b"\x03", b"\x1a"
 CTRL_Z_GLYPH = "\u2192".encode()  # code page 437's glyph of 1Ah
-TIMEOUT = 20  # seconds, for a sanitizer build on a busy machine
-MODE_FIELDS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "control characters")
-
-
-def differences(now, expected):
-    """The fields of two sets of terminal modes that differ, said in words."""
-    said = [f"{name} {now[i]} now, {expected[i]} expected"
-            for i, name in enumerate(MODE_FIELDS[:-1]) if now[i] != expected[i]]
-    if now[-1] != expected[-1]:
-        said.append("control characters differ")
-    return ", ".join(said)
-
-
-class Run:
-    """varno on a new pseudo-terminal, in a process group of its own.
-
-    Not in a session of its own: the system does not let SIGTSTP stop a
-    process whose group has no parent in the session (an orphaned group).
-    """
-
-    def __init__(self, binary, term, ignore_stop=False):
-        self.term = term
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        self.before = termios.tcgetattr(self.slave)
-        self.output = bytearray()
-        self.errors = tempfile.TemporaryFile()
-        self.status = None
-        stop = signal.signal(signal.SIGTSTP, signal.SIG_IGN if ignore_stop else signal.SIG_DFL)
-        self.pid = os.posix_spawn(
-            binary, [binary], dict(os.environ, TERM=term, LC_ALL="C.UTF-8"),
-            file_actions=[(os.POSIX_SPAWN_DUP2, self.slave, 0),
-                          (os.POSIX_SPAWN_DUP2, self.slave, 1),
-                          (os.POSIX_SPAWN_DUP2, self.errors.fileno(), 2)],
-            setpgroup=0, setsigdef=(signal.SIGPIPE, signal.SIGXFSZ))
-        signal.signal(signal.SIGTSTP, stop)
-
-    def modes(self):
-        return termios.tcgetattr(self.slave)
-
-    def type(self, keys):
-        os.write(self.master, keys)
-
-    def wait_for(self, condition):
-        """Reads the program's output until the condition holds; whether it did."""
-        deadline = time.monotonic() + TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                return False
-            if select.select([self.master], [], [], 0.1)[0]:
-                self.output += os.read(self.master, 65536)
-        return True
-
-    def changed(self):
-        """Whether the program has ended or stopped; its status says which."""
-        if self.status is None:
-            pid, status = os.waitpid(self.pid, os.WNOHANG | os.WUNTRACED)
-            if pid != 0:
-                self.status = status
-        return self.status is not None
-
-    def ended(self):
-        return self.wait_for(self.changed) and not os.WIFSTOPPED(self.status)
-
-    def said(self):
-        self.errors.seek(0)
-        return self.errors.read().decode(errors="replace")
-
-    def close(self):
-        if self.status is None or os.WIFSTOPPED(self.status):
-            os.kill(self.pid, signal.SIGKILL)
-            os.waitpid(self.pid, 0)
-        os.close(self.master)
-        os.close(self.slave)
-        self.errors.close()
 
 
 def crash(run, crash_signal):
@@ -176,7 +96,7 @@ def main():
     passed = failed = 0
     for term in ("xterm", "dumb"):
         for case, crash_signal, ignore_stop in CASES:
-            run = Run(binary, term, ignore_stop)
+            run = Run(binary, term, (signal.SIGTSTP,) if ignore_stop else ())
             try:
                 failures = case(run, crash_signal)
                 if failures and run.said():
