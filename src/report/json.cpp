@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "report/contents.h"
 
@@ -70,8 +69,8 @@ nlohmann::ordered_json single(float value) {
   // can round otherwise, and then the double's own digits are written.
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  *end = '\0';
-  const double shortest = std::strtod(text, nullptr);
+  double shortest = 0;
+  std::from_chars(text, end, shortest);
   return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 

@@ -1,8 +1,8 @@
 // The report's page.
 #include "report/page.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -24,36 +24,40 @@ img { max-width: 32%; height: auto; margin: 0.2em; vertical-align: top; }
 img.wide { max-width: 98%; }
 )";
 
-std::string format(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
-
-// One figure of a run: its text, and the value that ranks it (lower is
-// better); no value when it has none.
+// One figure of a run: its heading, the value that ranks it (lower is
+// better; none when it has none), and how its digits are written.
 struct Figure {
   const char* heading;
   std::function<std::optional<double>(const RunRecord&)> value;
-  const char* pattern;
+  std::chars_format style;
+  int precision;
 };
+
+// A figure's digits, with a decimal point whatever the locale.
+std::string format(const Figure& figure, double value) {
+  char text[64];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, figure.style, figure.precision).ptr;
+  return {text, end};
+}
 
 const Figure kFigures[] = {
     {"iterations",
-     [](const RunRecord& r) -> std::optional<double> { return r.history.size(); }, "%.0f"},
+     [](const RunRecord& r) -> std::optional<double> { return r.history.size(); },
+     std::chars_format::fixed, 0},
     {"error reduction",
      [](const RunRecord& r) -> std::optional<double> {
        if (!std::isfinite(r.reduction)) return std::nullopt;
        return r.reduction;
      },
-     "%.1e"},
-    {"seconds", [](const RunRecord& r) { return r.seconds; }, "%.4f"},
+     std::chars_format::scientific, 1},
+    {"seconds", [](const RunRecord& r) { return r.seconds; }, std::chars_format::fixed, 4},
     {"max |x - x*|",
      [](const RunRecord& r) -> std::optional<double> {
        if (!r.max_error || !std::isfinite(*r.max_error)) return std::nullopt;
        return r.max_error;
      },
-     "%.2e"},
+     std::chars_format::scientific, 2},
 };
 
 // How the page shows a picture: its words for a reader who cannot see it,
@@ -106,7 +110,7 @@ std::string grid_rows(const GridRecord& grid) {
         if (value && rival && *rival < *value) best = false;
       }
       html += best ? "<td class=\"best\">" : "<td>";
-      html += value ? format(figure.pattern, *value) : "&ndash;";
+      html += value ? format(figure, *value) : "&ndash;";
       html += "</td>";
     }
     html += "</tr>\n";
