@@ -31,6 +31,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// The facts of a session as the tests give them.
+report::SessionFacts facts_of_a_test() {
+  report::SessionFacts facts;
+  facts.version = VARNO_VERSION;
+  facts.started = "2026-12-22T12:00:00+0000";
+  facts.processor = "cpu";
+  return facts;
+}
+
 // A fresh report directory, removed afterwards, and the report installed
 // for the sessions of one test.
 class ReportTest : public ::testing::Test {
@@ -42,7 +51,7 @@ class ReportTest : public ::testing::Test {
     char pattern[] = "/tmp/varno-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
-    report.emplace(directory.string(), report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
+    report.emplace(directory.string(), facts_of_a_test());
     solvers::set_observer(&report->observer());
   }
   void TearDown() override {
@@ -170,6 +179,93 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   EXPECT_EQ(present, report::files_written(report->grids()));
 }
 
+// The distances from the exact solution are taken over the unknowns, as
+// worked out here from the stored solutions; the boundary, given, is left out.
+TEST_F(ReportTest, DistancesOverTheUnknowns) {
+  run_session("3,80\nnn10,10\nnn\n");
+  struct Case {
+    const char* file;
+    int nx, ny;
+  };
+  for (const Case& c : {Case{"001-3x80.json", 3, 80}, Case{"002-10x10.json", 10, 10}}) {
+    const json grid = read(c.file);
+    EXPECT_EQ(grid["nodes"], c.nx * c.ny) << c.file;
+    EXPECT_EQ(grid["unknowns"], (c.nx - 2) * (c.ny - 2)) << c.file;
+    for (int s = 0; s < 3; ++s) {
+      const json& run = grid["runs"][s];
+      const json& x = grid["solutions"][report::solver_key(static_cast<solvers::Solver>(s))];
+      double worst = 0, squares = 0, all_squares = 0;
+      for (int J = 0; J < c.ny; ++J)
+        for (int I = 0; I < c.nx; ++I) {
+          const double error = std::fabs(as_single(x[J][I]) - grid["exact"][J][I].get<double>());
+          all_squares += error * error;
+          if (I == 0 || J == 0 || I == c.nx - 1 || J == c.ny - 1) continue;
+          worst = std::max(worst, error);
+          squares += error * error;
+        }
+      const std::string name = std::string(c.file) + " " + run["solver"].get<std::string>();
+      EXPECT_DOUBLE_EQ(run["rms_error"].get<double>(), std::sqrt(squares / grid["unknowns"].get<int>())) << name;
+      EXPECT_NE(run["rms_error"].get<double>(), std::sqrt(all_squares / grid["nodes"].get<int>())) << name;
+      EXPECT_DOUBLE_EQ(run["max_error"].get<double>(), worst) << name;
+    }
+  }
+}
+
+// A grid's settings say what its runs were given and how they stopped.
+TEST_F(ReportTest, TheSettingsOfAGridAgainstItsRuns) {
+  run_session("3,3\nnn10,10\nnn\n");
+  for (const char* file : {"001-3x3.json", "002-10x10.json"}) {
+    const json grid = read(file);
+    const json& settings = grid["settings"];
+    EXPECT_EQ(settings["iteration_limit"], grid["nodes"]) << file;
+    for (int s = 0; s < 3; ++s) {
+      const json& run = grid["runs"][s];
+      const auto solver = static_cast<solvers::Solver>(s);
+      const std::string name = std::string(file) + " " + run["solver"].get<std::string>();
+      EXPECT_EQ(settings["error_measures"][report::solver_key(solver)], report::error_measure(solver))
+          << name;
+      const json& history = run["history"];
+      ASSERT_LE(history.size(), settings["iteration_limit"].get<std::size_t>()) << name;
+      // The stopping test: only the last measure is below the factor times ERR0.
+      const float level = as_single(settings["stopping_factor"]) * as_single(run["err0"]);
+      for (std::size_t i = 0; i + 1 < history.size(); ++i)
+        ASSERT_GE(as_single(history[i]), level) << name << " " << i;
+      EXPECT_EQ(as_single(history.back()) < level, run["outcome"] == "converged") << name;
+    }
+    // Each side holds its value in the exact solution, which equals B there,
+    // and the sides cover the boundary once.
+    const int nx = grid["nx"], ny = grid["ny"];
+    auto on_side = [&](const std::string& nodes, int I, int J) {
+      if (nodes == "column 1 (I = 1)") return I == 1;
+      if (nodes == "column NX (I = NX)") return I == nx;
+      if (nodes == "row 1 (J = 1) between the columns") return J == 1 && I > 1 && I < nx;
+      if (nodes == "row NY (J = NY) between the columns") return J == ny && I > 1 && I < nx;
+      ADD_FAILURE() << "a side not known here: " << nodes;
+      return false;
+    };
+    for (int J = 1; J <= ny; ++J)
+      for (int I = 1; I <= nx; ++I) {
+        int sides = 0;
+        for (const json& side : settings["boundary"])
+          if (on_side(side["nodes"], I, J)) {
+            ++sides;
+            EXPECT_EQ(grid["exact"][J - 1][I - 1].get<double>(), side["value"].get<double>())
+                << file << " node " << I << "," << J;
+          }
+        const bool boundary = I == 1 || J == 1 || I == nx || J == ny;
+        EXPECT_EQ(sides, boundary ? 1 : 0) << file << " node " << I << "," << J;
+      }
+  }
+  // The 3 by 3 grid's one unknown starts at zero: Gauss-Seidel's first change
+  // is its new value 0.5, SOR's that times omega; SOR ends at the limit.
+  const json small = read("001-3x3.json");
+  EXPECT_EQ(as_single(small["runs"][0]["err0"]), 0.5f);
+  EXPECT_EQ(as_single(small["runs"][1]["err0"]), 0.5f * as_single(small["settings"]["omega"]));
+  EXPECT_EQ(small["runs"][1]["outcome"], "limit");
+  EXPECT_EQ(small["runs"][1]["history"].size(), small["settings"]["iteration_limit"]);
+  EXPECT_EQ(small["settings"]["iteration_limit"], 9);
+}
+
 TEST_F(ReportTest, TheSorLimitAndABreak) {
   // A key typed while Gauss-Seidel shows its 50th iteration on the 80 by 80
   // grid breaks the run at the next poll.
@@ -204,6 +300,20 @@ TEST(ReportJson, SingleValuesReadBackToTheSameBits) {
   for (float value : {std::nanf(""), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()})
     EXPECT_TRUE(report::single(value).is_null()) << value;
+}
+
+// session.json says how the program was built: this build's compiler, type
+// and flags, among them the one that keeps the arithmetic in order.
+TEST(ReportJson, TheSessionNamesTheBuild) {
+  const report::SessionFacts facts = report::session_facts(VARNO_VERSION);
+  EXPECT_TRUE(facts.compiler.starts_with("GNU ") || facts.compiler.starts_with("Clang "))
+      << facts.compiler;
+  EXPECT_FALSE(facts.build_type.empty());
+  EXPECT_NE(facts.flags.find("-ffp-contract=off"), std::string::npos) << facts.flags;
+  const json session = report::session_document(facts, {});
+  EXPECT_EQ(session["compiler"], facts.compiler);
+  EXPECT_EQ(session["build_type"], facts.build_type);
+  EXPECT_EQ(session["flags"], facts.flags);
 }
 
 // The files a session leaves: each grid's own, its error picture only with
@@ -262,7 +372,7 @@ TEST_F(Accuracy, The3By3GridIsSolvedByHand) {
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(exact.x[k], expected[k], 1e-15) << k;
   p.hs();  // converges to 0.5 at node 5
   ASSERT_EQ(p.IFAIL, 0);
-  EXPECT_LT(report::distance(exact.x, p.a.XHSV.data()).max_error, 1e-6);
+  EXPECT_LT(report::distance(exact.x, p.a.XHSV.data(), 3, 3).max_error, 1e-6);
 }
 
 TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
@@ -277,9 +387,9 @@ TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
     ASSERT_EQ(exact.x.size(), static_cast<std::size_t>(p.NXY));
     EXPECT_LT(report::residual(p.band(), exact.x.data()), 1e-12) << c.n;
     p.gs(), p.sor(), p.hs();
-    const double gs = report::distance(exact.x, p.a.XGS.data()).max_error;
-    const double sor = report::distance(exact.x, p.a.XSOR.data()).max_error;
-    const double cg = report::distance(exact.x, p.a.XHSV.data()).max_error;
+    const double gs = report::distance(exact.x, p.a.XGS.data(), c.n, c.n).max_error;
+    const double sor = report::distance(exact.x, p.a.XSOR.data(), c.n, c.n).max_error;
+    const double cg = report::distance(exact.x, p.a.XHSV.data(), c.n, c.n).max_error;
     std::vector<std::pair<double, std::string>> ranked = {{gs, "GS"}, {sor, "SOR"}, {cg, "CG"}};
     std::sort(ranked.begin(), ranked.end());
     EXPECT_EQ(ranked[0].second + ", " + ranked[1].second + ", " + ranked[2].second, c.order)
@@ -328,7 +438,7 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   char pattern[] = "/tmp/varno-report-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   {
-    report::Report singular(pattern, {VARNO_VERSION, "now", "cpu"});
+    report::Report singular(pattern, facts_of_a_test());
     record_grid(singular.observer(), p);
     EXPECT_TRUE(singular.failures().empty());
   }

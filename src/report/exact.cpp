@@ -37,15 +37,17 @@ ExactSolution solve_exactly(const solvers::BandView& A) {
   return exact;
 }
 
-Distance distance(const std::vector<double>& exact, const float* x) {
+Distance distance(const std::vector<double>& exact, const float* x, int nx, int ny) {
   double worst = 0, squares = 0;
-  for (std::size_t k = 0; k < exact.size(); ++k) {
-    const double error = std::fabs(x[k] - exact[k]);
-    if (std::isnan(error)) return {error, error};
-    worst = std::max(worst, error);
-    squares += error * error;
-  }
-  return {worst, std::sqrt(squares / static_cast<double>(exact.size()))};
+  for (int J = 2; J <= ny - 1; ++J)
+    for (int I = 2; I <= nx - 1; ++I) {
+      const int k = (J - 1) * nx + I - 1;
+      const double error = std::fabs(x[k] - exact[k]);
+      if (std::isnan(error)) return {error, error};
+      worst = std::max(worst, error);
+      squares += error * error;
+    }
+  return {worst, std::sqrt(squares / ((nx - 2) * (ny - 2)))};
 }
 
 void assess(GridRecord& grid, const solvers::BandView& system) {
@@ -58,7 +60,7 @@ void assess(GridRecord& grid, const solvers::BandView& system) {
     run.residual = residual(system, x);
     run.max_error.reset(), run.rms_error.reset();
     if (exact.x.empty()) continue;
-    const Distance d = distance(exact.x, x);
+    const Distance d = distance(exact.x, x, grid.nx, grid.ny);
     run.max_error = d.max_error, run.rms_error = d.rms_error;
   }
 }

@@ -13,16 +13,19 @@ namespace report {
 // single precision, to the same bits; null when it is not finite.
 nlohmann::ordered_json single(float value);
 
-// One grid's file: the grid, its three runs with their histories, and the
-// three solutions as NY rows of NX values.
+// One grid's file: the grid, the settings of its runs, its three runs with
+// their histories, and the three solutions as NY rows of NX values.
 nlohmann::ordered_json grid_document(const GridRecord& grid);
 
 struct SessionFacts {
   std::string version, started, processor;
+  // How the program was built, since the seconds depend on it: the compiler
+  // and its version, the build type and the compiler's flags.
+  std::string compiler, build_type, flags;
 };
 
 // session.json: the facts of the session and each grid so far, without
-// histories and solutions, with the name of the grid's file.
+// settings, histories and solutions, with the name of the grid's file.
 nlohmann::ordered_json session_document(const SessionFacts& facts,
                                         const std::vector<GridRecord>& grids);
 

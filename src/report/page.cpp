@@ -97,8 +97,8 @@ std::string image(const ReportFile& file, const GridRecord& grid, const std::str
 std::string grid_rows(const GridRecord& grid) {
   const std::string size = std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
   std::string html = "<tr class=\"grid\"><td colspan=\"6\">" + std::to_string(grid.number) +
-                     ": " + size + " grid, " + std::to_string(grid.nx * grid.ny) +
-                     " nodes</td></tr>\n";
+                     ": " + size + " grid, " + std::to_string(grid.nodes()) + " nodes, " +
+                     std::to_string(grid.unknowns()) + " unknowns</td></tr>\n";
   for (const RunRecord& run : grid.runs) {
     html += "<tr><td class=\"name\">" + std::string(solver_name(run.solver)) +
             "</td><td class=\"name\">" + outcome(run.solver, run.ifail) + "</td>";

@@ -341,12 +341,12 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
   std::vector<const GridRecord*> by_nodes;
   for (const GridRecord& grid : grids) by_nodes.push_back(&grid);
   std::stable_sort(by_nodes.begin(), by_nodes.end(), [](const GridRecord* a, const GridRecord* b) {
-    return a->nx * a->ny < b->nx * b->ny;
+    return a->nodes() < b->nodes();
   });
   for (const Panel& panel : panels) {
     LogRange nodes, figures;
     for (const GridRecord* grid : by_nodes) {
-      nodes.take(grid->nx * grid->ny);
+      nodes.take(grid->nodes());
       for (const RunRecord& run : grid->runs) figures.take(panel.figure(run));
     }
     const auto [x0, x1] = nodes.decades();
@@ -359,7 +359,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
       for (const GridRecord* grid : by_nodes) {
         const double figure = panel.figure(grid->runs[s]);
         if (!(figure > 0) || !std::isfinite(figure)) continue;
-        x.push_back(std::log10(grid->nx * grid->ny));
+        x.push_back(std::log10(grid->nodes()));
         y.push_back(std::log10(figure));
       }
       pls->col0(kSolverColour[s]);

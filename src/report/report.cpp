@@ -24,6 +24,10 @@ Report::Report(std::string directory, SessionFacts facts)
 SessionFacts session_facts(const std::string& version) {
   SessionFacts facts;
   facts.version = version;
+  // VARNO_COMPILER, VARNO_BUILD_TYPE and VARNO_FLAGS come from the build.
+  facts.compiler = VARNO_COMPILER;
+  facts.build_type = VARNO_BUILD_TYPE;
+  facts.flags = VARNO_FLAGS;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

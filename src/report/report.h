@@ -36,7 +36,8 @@ class Report {
 };
 
 // The facts of a session starting now: the program's version, the local
-// date and time, the processor's name as the system reports it.
+// date and time, the processor's name as the system reports it, and how
+// the program was built.
 SessionFacts session_facts(const std::string& version);
 
 }  // namespace report

@@ -12,8 +12,6 @@
 namespace solvers {
 namespace {
 
-constexpr float kOmega = 1.5f;  // the relaxation factor of SOR
-
 // The neighbour terms that a node's update subtracts, per pass.
 struct Terms {
   bool S, N, E, W;
