@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "report/exact.h"
 #include "report/json.h"
 #include "report/plots.h"
+#include "report/publisher.h"
+#include "report/recorder.h"
 #include "report/report.h"
 #include "session.h"
 #include "solvers/observer.h"
@@ -96,6 +99,7 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   solvers::set_observer(&report->observer());
   ProgressRows progress;
   const Session with = run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) { progress.look(m); }});
+  report->finish();  // as the program's end does
   EXPECT_EQ(with.transcript, without.transcript) << "the clock is stopped: not even CPU differs";
   EXPECT_EQ(with.status, 0);
   EXPECT_TRUE(report->failures().empty());
@@ -331,25 +335,86 @@ TEST(ReportContents, TheFilesOfASession) {
   };
   const Case cases[] = {
       {{grid(1, 3, 3, true)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
-        "index.html", "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.html",
+        "001-3x3.json", "index.html", "session.json"}},
       {{grid(1, 3, 3, false)},
-       {"001-3x3-convergence.svg", "001-3x3-map.svg", "001-3x3.json", "index.html",
-        "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-map.svg", "001-3x3.html", "001-3x3.json",
+        "index.html", "session.json"}},
       {{grid(1, 3, 3, true), grid(2, 80, 4, false)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.json",
-        "002-80x4-convergence.svg", "002-80x4-map.svg", "002-80x4.json", "index.html",
-        "scaling.svg", "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-map.svg", "001-3x3.html",
+        "001-3x3.json", "002-80x4-convergence.svg", "002-80x4-map.svg", "002-80x4.html",
+        "002-80x4.json", "index.html", "scaling.svg", "session.json"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(report::files_written(c.grids), c.files) << c.grids.size() << " grids";
 }
 
+// The n by n grid's runs as the recorder keeps them and the report assesses
+// them, as grid `number` of a session.
+report::GridRecord recorded_grid(int number, int n) {
+  SquareGrid p(n);
+  report::GridRecord kept;
+  report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord grid) {
+    report::assess(grid, system);
+    kept = std::move(grid);
+  });
+  record_grid(recorder, p);
+  kept.number = number;
+  return kept;
+}
+
+// A grid's own files are written at once; the session's, which grow with
+// it, at most once a second and at the end.
+TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path directory = pattern;
+  std::chrono::steady_clock::time_point now{};
+  report::Publisher publisher(directory.string(), facts_of_a_test(), [&] { return now; });
+  // The grids that session.json, index.html and scaling.svg name.
+  auto in_session_files = [&]() -> std::vector<std::size_t> {
+    if (!fs::exists(directory / "session.json")) return {};
+    std::ifstream session(directory / "session.json"), page(directory / "index.html");
+    const std::string html{std::istreambuf_iterator<char>(page), {}};
+    std::size_t rows = 0;
+    for (auto at = html.find("<tr class=\"grid\">"); at != std::string::npos;
+         at = html.find("<tr class=\"grid\">", at + 1))
+      ++rows;
+    const bool scaling = fs::exists(directory / "scaling.svg");
+    return {json::parse(session)["grids"].size(), rows, scaling ? 1u : 0u};
+  };
+  struct Step {
+    int at_ms;  // the grid ends then
+    std::vector<std::size_t> expected;  // grids in session.json and in index.html, scaling.svg
+  };
+  const Step steps[] = {{0, {1, 1, 0}},     {400, {1, 1, 0}},  {999, {1, 1, 0}},
+                        {1000, {4, 4, 1}},  {1999, {4, 4, 1}}, {2000, {6, 6, 1}},
+                        {2100, {6, 6, 1}}};
+  int number = 0;
+  for (const Step& step : steps) {
+    now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(step.at_ms);
+    ++number;
+    publisher.publish(recorded_grid(number, 3 + number));
+    const std::string stem = publisher.grids().back().stem();
+    for (const char* own : {".json", ".html", "-map.svg"})
+      EXPECT_TRUE(fs::exists(directory / (stem + own))) << stem + own << " at once";
+    EXPECT_EQ(in_session_files(), step.expected) << "grid " << number << " at " << step.at_ms;
+  }
+  publisher.finish();
+  EXPECT_EQ(in_session_files(), (std::vector<std::size_t>{7, 7, 1})) << "at the end";
+  fs::remove(directory / "session.json");
+  publisher.finish();
+  EXPECT_FALSE(fs::exists(directory / "session.json")) << "nothing missing, nothing written";
+  EXPECT_TRUE(publisher.failures().empty());
+  fs::remove_all(directory);
+}
+
 TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
-            "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, a "
-            "convergence, a map and an error picture per grid, session.json, index.html to open "
-            "in a browser, and from the second grid on scaling.svg");
+            "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "
+            "NNN-NXxNY.html with its figures and pictures, a convergence, a map and an error "
+            "picture per grid, session.json, index.html to open in a browser, and from the "
+            "second grid on scaling.svg");
 }
 
 }  // namespace

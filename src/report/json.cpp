@@ -94,6 +94,14 @@ nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_details) {
 
 }  // namespace
 
+std::string valid_utf8(const std::string& text) {
+  // The JSON library's writer does the replacing; its string read back is
+  // the text made valid.
+  const std::string quoted =
+      nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(quoted).get<std::string>();
+}
+
 nlohmann::ordered_json single(float value) {
   if (!std::isfinite(value)) return nullptr;
   // The shortest decimal that reads back as this float; through a double it

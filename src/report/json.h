@@ -9,6 +9,10 @@
 
 namespace report {
 
+// Text from outside the program (a processor's name, say) as valid UTF-8:
+// each byte that is no part of a character becomes U+FFFD.
+std::string valid_utf8(const std::string& text);
+
 // A single-precision value as a JSON number that reads back, rounded to
 // single precision, to the same bits; null when it is not finite.
 nlohmann::ordered_json single(float value);

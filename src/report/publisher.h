@@ -1,9 +1,14 @@
 // Publishing a report: each finished grid becomes files in the report's
-// directory, the grid's own and the session's rewritten, as the list of the
-// report's files (contents.h) says. A file that cannot be written is
+// directory, as the list of the report's files (contents.h) says. A grid's
+// own files are written at once; the session's files, which grow with the
+// session, at most once a second and at its end, so that a grid costs the
+// same however many came before it. A file that cannot be written is
 // remembered, and the session goes on.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,23 +20,34 @@ namespace report {
 
 class Publisher {
  public:
-  Publisher(std::string directory, SessionFacts facts);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // `clock` paces the session's files.
+  Publisher(std::string directory, SessionFacts facts,
+            Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-  // Adds the grid to the session and writes the files due at its end.
+  // Adds the grid to the session and writes its own files, and the
+  // session's when they were last written a second ago or more.
   void publish(GridRecord grid);
+  // Writes the session's files when a grid is missing from them: at the
+  // end of the session, however it ends.
+  void finish();
 
   // Each file that could not be written, with the reason, one a line.
   const std::vector<std::string>& failures() const { return failures_; }
   const std::vector<GridRecord>& grids() const { return grids_; }
 
  private:
+  void write_session_files();
   std::string content(Content content, const GridRecord& grid) const;
   void write(const std::string& name, const std::string& content);
 
   std::string directory_;
   SessionFacts facts_;
+  Clock clock_;
   std::vector<GridRecord> grids_;
   std::vector<std::string> failures_;
+  std::optional<std::chrono::steady_clock::time_point> session_written_;
+  bool session_behind_ = false;  // a grid is missing from the session's files
 };
 
 }  // namespace report

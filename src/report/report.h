@@ -1,6 +1,7 @@
 // The report of a session (varno --report DIR): a recorder observes the
 // runs, and as soon as a grid's three runs have ended the grid's system is
-// solved directly and the publisher writes the files due (contents.h).
+// solved directly and the publisher writes the files due (contents.h); at
+// the end the session's files are brought up to date.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,9 @@ class Report {
 
   // What to install as the runs' observer.
   solvers::Observer& observer() { return recorder_; }
+  // Brings the session's files up to date: the session's last step,
+  // however it ends.
+  void finish() { publisher_.finish(); }
 
   const std::vector<std::string>& failures() const { return publisher_.failures(); }
   const std::vector<GridRecord>& grids() const { return publisher_.grids(); }
