@@ -1,11 +1,13 @@
 // The report of a session: what it keeps agrees with what the screen showed,
 // and the session does not change by one character.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "problem.h"
 #include "recorded_grid.h"
 #include "report/contents.h"
+#include "report/drawing.h"
 #include "report/exact.h"
 #include "report/json.h"
 #include "report/plots.h"
@@ -59,6 +62,7 @@ class ReportTest : public ::testing::Test {
   }
   void TearDown() override {
     solvers::set_observer(nullptr);
+    report.reset();  // its pictures drawn
     fs::remove_all(directory);
   }
   json read(const std::string& name) const {
@@ -208,8 +212,9 @@ TEST_F(ReportTest, DistancesOverTheUnknowns) {
           squares += error * error;
         }
       const std::string name = std::string(c.file) + " " + run["solver"].get<std::string>();
-      EXPECT_DOUBLE_EQ(run["rms_error"].get<double>(), std::sqrt(squares / grid["unknowns"].get<int>())) << name;
-      EXPECT_NE(run["rms_error"].get<double>(), std::sqrt(all_squares / grid["nodes"].get<int>())) << name;
+      const double rms = run["rms_error"].get<double>();
+      EXPECT_DOUBLE_EQ(rms, std::sqrt(squares / grid["unknowns"].get<int>())) << name;
+      EXPECT_NE(rms, std::sqrt(all_squares / grid["nodes"].get<int>())) << name;
       EXPECT_DOUBLE_EQ(run["max_error"].get<double>(), worst) << name;
     }
   }
@@ -226,7 +231,8 @@ TEST_F(ReportTest, TheSettingsOfAGridAgainstItsRuns) {
       const json& run = grid["runs"][s];
       const auto solver = static_cast<solvers::Solver>(s);
       const std::string name = std::string(file) + " " + run["solver"].get<std::string>();
-      EXPECT_EQ(settings["error_measures"][report::solver_key(solver)], report::error_measure(solver))
+      EXPECT_EQ(settings["error_measures"][report::solver_key(solver)],
+                report::error_measure(solver))
           << name;
       const json& history = run["history"];
       ASSERT_LE(history.size(), settings["iteration_limit"].get<std::size_t>()) << name;
@@ -371,7 +377,8 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
   const fs::path directory = pattern;
   std::chrono::steady_clock::time_point now{};
   report::Publisher publisher(directory.string(), facts_of_a_test(), [&] { return now; });
-  // The grids that session.json, index.html and scaling.svg name.
+  // The grids that session.json and index.html name, and whether the page
+  // shows scaling.svg (drawn apart, it may still be on its way).
   auto in_session_files = [&]() -> std::vector<std::size_t> {
     if (!fs::exists(directory / "session.json")) return {};
     std::ifstream session(directory / "session.json"), page(directory / "index.html");
@@ -380,12 +387,12 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
     for (auto at = html.find("<tr class=\"grid\">"); at != std::string::npos;
          at = html.find("<tr class=\"grid\">", at + 1))
       ++rows;
-    const bool scaling = fs::exists(directory / "scaling.svg");
+    const bool scaling = html.find("src=\"scaling.svg\"") != std::string::npos;
     return {json::parse(session)["grids"].size(), rows, scaling ? 1u : 0u};
   };
   struct Step {
     int at_ms;  // the grid ends then
-    std::vector<std::size_t> expected;  // grids in session.json and in index.html, scaling.svg
+    std::vector<std::size_t> expected;  // grids in session.json and in index.html, scaling
   };
   const Step steps[] = {{0, {1, 1, 0}},     {400, {1, 1, 0}},  {999, {1, 1, 0}},
                         {1000, {4, 4, 1}},  {1999, {4, 4, 1}}, {2000, {6, 6, 1}},
@@ -396,12 +403,17 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
     ++number;
     publisher.publish(recorded_grid(number, 3 + number));
     const std::string stem = publisher.grids().back().stem();
-    for (const char* own : {".json", ".html", "-map.svg"})
+    for (const char* own : {".json", ".html"})
       EXPECT_TRUE(fs::exists(directory / (stem + own))) << stem + own << " at once";
     EXPECT_EQ(in_session_files(), step.expected) << "grid " << number << " at " << step.at_ms;
   }
   publisher.finish();
   EXPECT_EQ(in_session_files(), (std::vector<std::size_t>{7, 7, 1})) << "at the end";
+  std::vector<std::string> present;  // the pictures drawn by then
+  for (const auto& entry : fs::directory_iterator(directory))
+    present.push_back(entry.path().filename().string());
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(present, report::files_written(publisher.grids()));
   fs::remove(directory / "session.json");
   publisher.finish();
   EXPECT_FALSE(fs::exists(directory / "session.json")) << "nothing missing, nothing written";
@@ -516,6 +528,65 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   EXPECT_FALSE(fs::exists(fs::path(pattern) / "001-4x4-error.svg"));
   EXPECT_TRUE(fs::exists(fs::path(pattern) / "index.html"));
   fs::remove_all(pattern);
+}
+
+// Text from outside the program reaches the files as valid UTF-8, each byte
+// that is no part of a character replaced, and the page escapes it.
+TEST_F(Accuracy, AProcessorNameThatIsNoUtf8) {
+  Problem p;
+  p.grid(3, 3);
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  report::SessionFacts facts = facts_of_a_test();
+  facts.processor = "CPU \xff\xfe <fast> & \"new\"";
+  {
+    report::Report named(pattern, facts);
+    record_grid(named.observer(), p);
+    named.finish();
+    EXPECT_TRUE(named.failures().empty());
+  }
+  std::ifstream session(fs::path(pattern) / "session.json");
+  EXPECT_EQ(json::parse(session)["processor"], "CPU \uFFFD\uFFFD <fast> & \"new\"");
+  std::ifstream page(fs::path(pattern) / "index.html");
+  const std::string html{std::istreambuf_iterator<char>(page), {}};
+  EXPECT_NE(html.find("CPU \uFFFD\uFFFD &lt;fast&gt; &amp; &quot;new&quot;"), std::string::npos);
+  EXPECT_NO_THROW(json(html).dump()) << "the page is valid UTF-8";
+  fs::remove_all(pattern);
+}
+
+// Drawing processes: each job's line in the order the processes started,
+// and the jobs a process did not live to end named with how it ended. Its
+// standard streams are none of the session's.
+TEST(ReportDrawing, EachJobsLineAndHowItsProcessEnded) {
+  using Line = std::optional<std::string>;
+  report::Drawing drawing;
+  testing::internal::CaptureStdout();
+  drawing.start({{[] { return Line(); }, "a"},
+                 {[] { return Line("b failed"); }, "b"},
+                 {[]() -> Line { throw std::runtime_error("c's fault"); }, "c"},
+                 {[]() -> Line {
+                    char byte;
+                    std::fputs("to the screen?", stdout);
+                    std::fflush(stdout);
+                    if (::read(STDIN_FILENO, &byte, 1) != 0) return "d read the session's input";
+                    return Line();
+                  },
+                  "d"}});
+  drawing.start({{[]() -> Line { ::_exit(3); }, "e"}, {[] { return Line(); }, "f"}});
+  drawing.start({{[] { return Line("g failed"); }, "g"},
+                 {[]() -> Line { std::raise(SIGKILL); return Line(); }, "h"},
+                 {[] { return Line(); }, "i"}});
+  drawing.wait_all();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::vector<std::string> expected = {
+      "b failed",
+      "c: c's fault",
+      "e: its drawing process ended with status 3",
+      "f: its drawing process ended with status 3",
+      "g failed",
+      "h: its drawing process was ended by signal 9 (Killed), after the failure above",
+      "i: its drawing process was ended by signal 9 (Killed), after the failure above"};
+  EXPECT_EQ(drawing.failures(), expected);
 }
 
 }  // namespace

@@ -51,17 +51,19 @@ Distance distance(const std::vector<double>& exact, const float* x, int nx, int 
 }
 
 void assess(GridRecord& grid, const solvers::BandView& system) {
+  for (int s = 0; s < 3; ++s) {
+    RunRecord& run = grid.runs[s];
+    run.residual = residual(system, grid.solutions[s].data());
+    run.max_error.reset(), run.rms_error.reset();
+  }
+  // Last, since it takes memory (the band's LU factors) and may fail for want of it.
   const ExactSolution exact = solve_exactly(system);
   grid.exact = exact.x;
   grid.exact_seconds = exact.seconds;
+  if (exact.x.empty()) return;
   for (int s = 0; s < 3; ++s) {
-    RunRecord& run = grid.runs[s];
-    const float* x = grid.solutions[s].data();
-    run.residual = residual(system, x);
-    run.max_error.reset(), run.rms_error.reset();
-    if (exact.x.empty()) continue;
-    const Distance d = distance(exact.x, x, grid.nx, grid.ny);
-    run.max_error = d.max_error, run.rms_error = d.rms_error;
+    const Distance d = distance(exact.x, grid.solutions[s].data(), grid.nx, grid.ny);
+    grid.runs[s].max_error = d.max_error, grid.runs[s].rms_error = d.rms_error;
   }
 }
 

@@ -46,9 +46,10 @@ struct Distance {
 };
 Distance distance(const std::vector<double>& exact, const float* x, int nx, int ny);
 
-// Solves the grid's system directly and keeps the exact solution in the
-// grid, each run's residual, and each run's distances when the exact
-// solution is known.
+// Keeps each run's residual in the grid, then solves the grid's system
+// directly and keeps the exact solution and each run's distances when it is
+// known. When the direct solve throws (std::bad_alloc), the residuals are
+// kept and the grid has no exact solution.
 void assess(GridRecord& grid, const solvers::BandView& system);
 
 }  // namespace report

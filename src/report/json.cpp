@@ -71,10 +71,12 @@ nlohmann::ordered_json settings_document(const GridRecord& grid) {
   settings["iteration_limit"] = grid.nodes();  // each solver allows NXY iterations
   settings["start"] = "x(k) = B(k)/AP(k): the boundary values, and zero inside";
   nlohmann::ordered_json boundary = nlohmann::ordered_json::array();
-  for (const Side& side : kBoundary) boundary.push_back({{"nodes", side.nodes}, {"value", side.value}});
+  for (const Side& side : kBoundary)
+    boundary.push_back({{"nodes", side.nodes}, {"value", side.value}});
   settings["boundary"] = std::move(boundary);
   nlohmann::ordered_json measures = nlohmann::ordered_json::object();
-  for (const RunRecord& run : grid.runs) measures[solver_key(run.solver)] = error_measure(run.solver);
+  for (const RunRecord& run : grid.runs)
+    measures[solver_key(run.solver)] = error_measure(run.solver);
   settings["error_measures"] = std::move(measures);
   return settings;
 }
@@ -100,6 +102,10 @@ std::string valid_utf8(const std::string& text) {
   const std::string quoted =
       nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+std::string json_text(const nlohmann::ordered_json& document) {
+  return document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 nlohmann::ordered_json single(float value) {

@@ -17,6 +17,10 @@ std::string valid_utf8(const std::string& text);
 // single precision, to the same bits; null when it is not finite.
 nlohmann::ordered_json single(float value);
 
+// A document as its file's text: one space an indent, and text that is no
+// UTF-8 (a processor's name, say) made valid rather than refused.
+std::string json_text(const nlohmann::ordered_json& document);
+
 // One grid's file: the grid, the settings of its runs, its three runs with
 // their histories, and the three solutions as NY rows of NX values.
 nlohmann::ordered_json grid_document(const GridRecord& grid);

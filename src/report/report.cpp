@@ -17,9 +17,22 @@ std::optional<std::string> Report::check(const std::string& directory) {
 Report::Report(std::string directory, SessionFacts facts)
     : publisher_(std::move(directory), std::move(facts)),
       recorder_([this](const solvers::BandView& system, GridRecord grid) {
-        assess(grid, system);
-        publisher_.publish(std::move(grid));
+        const std::string stem = grid.stem();
+        attempt("the exact solution of " + stem, [&] { assess(grid, system); });
+        attempt("the report of " + stem, [&] { publisher_.publish(std::move(grid)); });
       }) {}
+
+void Report::finish() {
+  attempt("the report's last files", [&] { publisher_.finish(); });
+}
+
+void Report::attempt(const std::string& part, const std::function<void()>& make) {
+  try {
+    make();
+  } catch (const std::exception& fault) {
+    publisher_.add_failure("varno: cannot make " + part + ": " + fault.what());
+  }
+}
 
 SessionFacts session_facts(const std::string& version) {
   SessionFacts facts;

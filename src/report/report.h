@@ -1,9 +1,12 @@
 // The report of a session (varno --report DIR): a recorder observes the
 // runs, and as soon as a grid's three runs have ended the grid's system is
 // solved directly and the publisher writes the files due (contents.h); at
-// the end the session's files are brought up to date.
+// the end the session's files are brought up to date. A part of the report
+// that cannot be made (for want of memory, say) is one of its failures, and
+// the session goes on.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +32,15 @@ class Report {
   solvers::Observer& observer() { return recorder_; }
   // Brings the session's files up to date: the session's last step,
   // however it ends.
-  void finish() { publisher_.finish(); }
+  void finish();
 
   const std::vector<std::string>& failures() const { return publisher_.failures(); }
   const std::vector<GridRecord>& grids() const { return publisher_.grids(); }
 
  private:
+  // Makes `part` of the report; its failure named.
+  void attempt(const std::string& part, const std::function<void()>& make);
+
   Publisher publisher_;
   Recorder recorder_;
 };

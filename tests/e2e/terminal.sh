@@ -278,7 +278,9 @@ report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCAL
 }
 same_numbers() {  # the file under C and under de_DE.UTF-8
   local seconds='s#<td( class="best")?>[0-9]+\.[0-9]{4}</td>#<td>seconds</td>#g'
-  diff <(sed -E "$seconds" "$scratch/report-C/$1") <(sed -E "$seconds" "$scratch/report-de_DE.UTF-8/$1")
+  local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
+  diff <(sed -E "$seconds; $started" "$scratch/report-C/$1") \
+    <(sed -E "$seconds; $started" "$scratch/report-de_DE.UTF-8/$1")
 }
 if locale -a | grep -qx de_DE.utf8; then
   report_in C
