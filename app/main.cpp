@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   }  // the terminal is given back before anything more is said
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
   if (session_report) {
+    session_report->finish();
     for (const std::string& failure : session_report->failures())
       std::fprintf(stderr, "%s\n", failure.c_str());
     if (!session_report->failures().empty() && end.status == 0) end.status = 1;

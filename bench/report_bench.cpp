@@ -90,15 +90,14 @@ void BM_grid_files_80x80(benchmark::State& state) {
 }
 
 // The direct solve of an 80 by 80 grid with the solvers' distances from it,
-// and the files it adds: the error picture and the page.
+// and the files it adds: the error picture and the grid's page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
   Recorded80 r;
   report::GridRecord grid = r.grid;
-  const std::vector<report::GridRecord> grids = {grid};
   for (auto _ : state) {
     report::assess(grid, r.p.band());
     report::write_file(r.directory + "/error.svg", report::error_svg(grid));
-    report::write_file(r.directory + "/index.html", report::index_page(grids));
+    report::write_file(r.directory + "/grid.html", report::grid_page(grid));
   }
 }
 

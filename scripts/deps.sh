@@ -3,11 +3,13 @@
 # this user can install them; otherwise names them and fails. With "run",
 # only what building and running the program needs; with "cross", that and
 # the aarch64 cross compiler, qemu-user and the arm64 package lists that
-# scripts/cross-check takes its libraries from; else the test tools too.
+# scripts/cross-check takes its libraries from; else the test tools too, and
+# the locale with a decimal comma that the terminal tests run a report under.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
           liblapacke-dev)
 arm64_lists=no
+comma_locale=no
 case "${1:-}" in
   run) ;;
   cross)
@@ -15,14 +17,15 @@ case "${1:-}" in
     dpkg --print-foreign-architectures | grep -qx arm64 || arm64_lists=missing ;;
   *)
     packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db
-               python3 chromium) ;;
+               python3 chromium locales)
+    locale -a 2>/dev/null | grep -qx de_DE.utf8 || comma_locale=missing ;;
 esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
     missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && [ $arm64_lists = no ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ $arm64_lists = no ] && [ $comma_locale = no ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
@@ -36,8 +39,21 @@ else
     echo "varno's cross-check needs Debian's arm64 package lists" >&2
     echo "add them with: sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
   }
+  [ $comma_locale = no ] || {
+    echo "varno's tests need the locale de_DE.UTF-8" >&2
+    echo "add it with: sudo sh -c \"echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen\"" >&2
+  }
   exit 1
 fi
 [ $arm64_lists = no ] || "${as_root[@]}" dpkg --add-architecture arm64
-"${as_root[@]}" apt-get update -qq
-[ ${#missing[@]} -eq 0 ] || "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ] || [ $arm64_lists != no ]; then
+  "${as_root[@]}" apt-get update -qq
+  [ ${#missing[@]} -eq 0 ] || "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+if [ $comma_locale != no ]; then
+  # Debian's locale-gen makes the locales that /etc/locale.gen names.
+  "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${as_root[@]}" locale-gen >/dev/null
+fi

@@ -1,10 +1,13 @@
 // The report of a session: what it keeps agrees with what the screen showed,
 // and the session does not change by one character.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +24,12 @@
 #include "problem.h"
 #include "recorded_grid.h"
 #include "report/contents.h"
+#include "report/drawing.h"
 #include "report/exact.h"
 #include "report/json.h"
 #include "report/plots.h"
+#include "report/publisher.h"
+#include "report/recorder.h"
 #include "report/report.h"
 #include "session.h"
 #include "solvers/observer.h"
@@ -40,6 +46,15 @@ report::Directory claimed(const std::string& path) {
   return std::move(claim.directory.value());
 }
 
+// The facts of a session as the tests give them.
+report::SessionFacts facts_of_a_test() {
+  report::SessionFacts facts;
+  facts.version = VARNO_VERSION;
+  facts.started = "2026-12-22T12:00:00+0000";
+  facts.processor = "cpu";
+  return facts;
+}
+
 // A fresh report directory, removed afterwards, and the report installed
 // for the sessions of one test.
 class ReportTest : public ::testing::Test {
@@ -51,11 +66,12 @@ class ReportTest : public ::testing::Test {
     char pattern[] = "/tmp/varno-report-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory = pattern;
-    report.emplace(claimed(directory.string()), report::SessionFacts{VARNO_VERSION, "2026-12-22T12:00:00+0000", "cpu"});
+    report.emplace(claimed(directory.string()), facts_of_a_test());
     solvers::set_observer(&report->observer());
   }
   void TearDown() override {
     solvers::set_observer(nullptr);
+    report.reset();  // its pictures drawn
     fs::remove_all(directory);
   }
   json read(const std::string& name) const {
@@ -96,6 +112,7 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   solvers::set_observer(&report->observer());
   ProgressRows progress;
   const Session with = run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) { progress.look(m); }});
+  report->finish();  // as the program's end does
   EXPECT_EQ(with.transcript, without.transcript) << "the clock is stopped: not even CPU differs";
   EXPECT_EQ(with.status, 0);
   EXPECT_TRUE(report->failures().empty());
@@ -188,6 +205,95 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   EXPECT_EQ(present, report::files_written(report->grids()));
 }
 
+// The distances from the exact solution are taken over the unknowns, as
+// worked out here from the stored solutions; the boundary, given, is left out.
+TEST_F(ReportTest, DistancesOverTheUnknowns) {
+  run_session("3,80\nnn10,10\nnn\n");
+  struct Case {
+    const char* file;
+    int nx, ny;
+  };
+  for (const Case& c : {Case{"001-3x80.json", 3, 80}, Case{"002-10x10.json", 10, 10}}) {
+    const json grid = read(c.file);
+    EXPECT_EQ(grid["nodes"], c.nx * c.ny) << c.file;
+    EXPECT_EQ(grid["unknowns"], (c.nx - 2) * (c.ny - 2)) << c.file;
+    for (int s = 0; s < 3; ++s) {
+      const json& run = grid["runs"][s];
+      const json& x = grid["solutions"][report::solver_key(static_cast<solvers::Solver>(s))];
+      double worst = 0, squares = 0, all_squares = 0;
+      for (int J = 0; J < c.ny; ++J)
+        for (int I = 0; I < c.nx; ++I) {
+          const double error = std::fabs(as_single(x[J][I]) - grid["exact"][J][I].get<double>());
+          all_squares += error * error;
+          if (I == 0 || J == 0 || I == c.nx - 1 || J == c.ny - 1) continue;
+          worst = std::max(worst, error);
+          squares += error * error;
+        }
+      const std::string name = std::string(c.file) + " " + run["solver"].get<std::string>();
+      const double rms = run["rms_error"].get<double>();
+      EXPECT_DOUBLE_EQ(rms, std::sqrt(squares / grid["unknowns"].get<int>())) << name;
+      EXPECT_NE(rms, std::sqrt(all_squares / grid["nodes"].get<int>())) << name;
+      EXPECT_DOUBLE_EQ(run["max_error"].get<double>(), worst) << name;
+    }
+  }
+}
+
+// A grid's settings say what its runs were given and how they stopped.
+TEST_F(ReportTest, TheSettingsOfAGridAgainstItsRuns) {
+  run_session("3,3\nnn10,10\nnn\n");
+  for (const char* file : {"001-3x3.json", "002-10x10.json"}) {
+    const json grid = read(file);
+    const json& settings = grid["settings"];
+    EXPECT_EQ(settings["iteration_limit"], grid["nodes"]) << file;
+    for (int s = 0; s < 3; ++s) {
+      const json& run = grid["runs"][s];
+      const auto solver = static_cast<solvers::Solver>(s);
+      const std::string name = std::string(file) + " " + run["solver"].get<std::string>();
+      EXPECT_EQ(settings["error_measures"][report::solver_key(solver)],
+                report::error_measure(solver))
+          << name;
+      const json& history = run["history"];
+      ASSERT_LE(history.size(), settings["iteration_limit"].get<std::size_t>()) << name;
+      // The stopping test: only the last measure is below the factor times ERR0.
+      const float level = as_single(settings["stopping_factor"]) * as_single(run["err0"]);
+      for (std::size_t i = 0; i + 1 < history.size(); ++i)
+        ASSERT_GE(as_single(history[i]), level) << name << " " << i;
+      EXPECT_EQ(as_single(history.back()) < level, run["outcome"] == "converged") << name;
+    }
+    // Each side holds its value in the exact solution, which equals B there,
+    // and the sides cover the boundary once.
+    const int nx = grid["nx"], ny = grid["ny"];
+    auto on_side = [&](const std::string& nodes, int I, int J) {
+      if (nodes == "column 1 (I = 1)") return I == 1;
+      if (nodes == "column NX (I = NX)") return I == nx;
+      if (nodes == "row 1 (J = 1) between the columns") return J == 1 && I > 1 && I < nx;
+      if (nodes == "row NY (J = NY) between the columns") return J == ny && I > 1 && I < nx;
+      ADD_FAILURE() << "a side not known here: " << nodes;
+      return false;
+    };
+    for (int J = 1; J <= ny; ++J)
+      for (int I = 1; I <= nx; ++I) {
+        int sides = 0;
+        for (const json& side : settings["boundary"])
+          if (on_side(side["nodes"], I, J)) {
+            ++sides;
+            EXPECT_EQ(grid["exact"][J - 1][I - 1].get<double>(), side["value"].get<double>())
+                << file << " node " << I << "," << J;
+          }
+        const bool boundary = I == 1 || J == 1 || I == nx || J == ny;
+        EXPECT_EQ(sides, boundary ? 1 : 0) << file << " node " << I << "," << J;
+      }
+  }
+  // The 3 by 3 grid's one unknown starts at zero: Gauss-Seidel's first change
+  // is its new value 0.5, SOR's that times omega; SOR ends at the limit.
+  const json small = read("001-3x3.json");
+  EXPECT_EQ(as_single(small["runs"][0]["err0"]), 0.5f);
+  EXPECT_EQ(as_single(small["runs"][1]["err0"]), 0.5f * as_single(small["settings"]["omega"]));
+  EXPECT_EQ(small["runs"][1]["outcome"], "limit");
+  EXPECT_EQ(small["runs"][1]["history"].size(), small["settings"]["iteration_limit"]);
+  EXPECT_EQ(small["settings"]["iteration_limit"], 9);
+}
+
 TEST_F(ReportTest, TheSorLimitAndABreak) {
   // A key typed while Gauss-Seidel shows its 50th iteration on the 80 by 80
   // grid breaks the run at the next poll.
@@ -228,6 +334,20 @@ TEST(ReportJson, SingleValuesReadBackToTheSameBits) {
     EXPECT_TRUE(report::single(value).is_null()) << value;
 }
 
+// session.json says how the program was built: this build's compiler, type
+// and flags, among them the one that keeps the arithmetic in order.
+TEST(ReportJson, TheSessionNamesTheBuild) {
+  const report::SessionFacts facts = report::session_facts(VARNO_VERSION);
+  EXPECT_TRUE(facts.compiler.starts_with("GNU ") || facts.compiler.starts_with("Clang "))
+      << facts.compiler;
+  EXPECT_FALSE(facts.build_type.empty());
+  EXPECT_NE(facts.flags.find("-ffp-contract=off"), std::string::npos) << facts.flags;
+  const json session = report::session_document(facts, {});
+  EXPECT_EQ(session["compiler"], facts.compiler);
+  EXPECT_EQ(session["build_type"], facts.build_type);
+  EXPECT_EQ(session["flags"], facts.flags);
+}
+
 // The files a session leaves: each grid's own, its error picture only with
 // an exact solution, and the session's, scaling.svg from the second grid.
 TEST(ReportContents, TheFilesOfASession) {
@@ -244,13 +364,14 @@ TEST(ReportContents, TheFilesOfASession) {
   const Case cases[] = {
       {{grid(1, 3, 3, true)},
        {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
-        "001-3x3.json", "index.html", "session.json"}},
+        "001-3x3.html", "001-3x3.json", "index.html", "session.json"}},
       {{grid(1, 3, 3, false)},
-       {"001-3x3-convergence.svg", "001-3x3-history.csv", "001-3x3-map.svg", "001-3x3.json",
-        "index.html", "session.json"}},
+       {"001-3x3-convergence.svg", "001-3x3-history.csv", "001-3x3-map.svg", "001-3x3.html",
+        "001-3x3.json", "index.html", "session.json"}},
       {{grid(1, 3, 3, true), grid(2, 80, 4, false)},
        {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
-        "001-3x3.json", "002-80x4-convergence.svg", "002-80x4-history.csv", "002-80x4-map.svg",
+        "001-3x3.html", "001-3x3.json", "002-80x4-convergence.svg", "002-80x4-history.csv",
+        "002-80x4-map.svg", "002-80x4.html",
         "002-80x4.json", "index.html", "scaling.svg", "session.json"}},
   };
   for (const Case& c : cases)
@@ -285,12 +406,79 @@ TEST(ReportContents, TheLongestName) {
   }
 }
 
+// The n by n grid's runs as the recorder keeps them and the report assesses
+// them, as grid `number` of a session.
+report::GridRecord recorded_grid(int number, int n) {
+  SquareGrid p(n);
+  report::GridRecord kept;
+  report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord grid) {
+    report::assess(grid, system);
+    kept = std::move(grid);
+  });
+  record_grid(recorder, p);
+  kept.number = number;
+  return kept;
+}
+
+// A grid's own files are written at once; the session's, which grow with
+// it, at most once a second and at the end.
+TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path directory = pattern;
+  std::chrono::steady_clock::time_point now{};
+  report::Publisher publisher(claimed(directory.string()), facts_of_a_test(), [&] { return now; });
+  // The grids that session.json and index.html name, and whether the page
+  // shows scaling.svg (drawn apart, it may still be on its way).
+  auto in_session_files = [&]() -> std::vector<std::size_t> {
+    if (!fs::exists(directory / "session.json")) return {};
+    std::ifstream session(directory / "session.json"), page(directory / "index.html");
+    const std::string html{std::istreambuf_iterator<char>(page), {}};
+    std::size_t rows = 0;
+    for (auto at = html.find("<tr class=\"grid\">"); at != std::string::npos;
+         at = html.find("<tr class=\"grid\">", at + 1))
+      ++rows;
+    const bool scaling = html.find("src=\"scaling.svg\"") != std::string::npos;
+    return {json::parse(session)["grids"].size(), rows, scaling ? 1u : 0u};
+  };
+  struct Step {
+    int at_ms;  // the grid ends then
+    std::vector<std::size_t> expected;  // grids in session.json and in index.html, scaling
+  };
+  const Step steps[] = {{0, {1, 1, 0}},     {400, {1, 1, 0}},  {999, {1, 1, 0}},
+                        {1000, {4, 4, 1}},  {1999, {4, 4, 1}}, {2000, {6, 6, 1}},
+                        {2100, {6, 6, 1}}};
+  int number = 0;
+  for (const Step& step : steps) {
+    now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(step.at_ms);
+    ++number;
+    publisher.publish(recorded_grid(number, 3 + number));
+    const std::string stem = publisher.grids().back().stem();
+    for (const char* own : {".json", ".html"})
+      EXPECT_TRUE(fs::exists(directory / (stem + own))) << stem + own << " at once";
+    EXPECT_EQ(in_session_files(), step.expected) << "grid " << number << " at " << step.at_ms;
+  }
+  publisher.finish();
+  EXPECT_EQ(in_session_files(), (std::vector<std::size_t>{7, 7, 1})) << "at the end";
+  std::vector<std::string> present;  // the pictures drawn by then
+  for (const auto& entry : fs::directory_iterator(directory))
+    present.push_back(entry.path().filename().string());
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(present, report::files_written(publisher.grids()));
+  fs::remove(directory / "session.json");
+  publisher.finish();
+  EXPECT_FALSE(fs::exists(directory / "session.json")) << "nothing missing, nothing written";
+  EXPECT_TRUE(publisher.failures().empty());
+  fs::remove_all(directory);
+}
+
 TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
             "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "
-            "NNN-NXxNY-history.csv with each iteration's error measures and true errors, a "
-            "convergence, a map and an error picture per grid, session.json, index.html to open "
-            "in a browser, and from the second grid on scaling.svg");
+            "NNN-NXxNY-history.csv with each iteration's error measures and true errors, "
+            "NNN-NXxNY.html with its figures and pictures, a convergence, a map and an error "
+            "picture per grid, session.json, index.html to open in a browser, and from the "
+            "second grid on scaling.svg");
 }
 
 }  // namespace
@@ -313,7 +501,7 @@ TEST_F(Accuracy, The3By3GridIsSolvedByHand) {
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(exact.x[k], expected[k], 1e-15) << k;
   p.hs();  // converges to 0.5 at node 5
   ASSERT_EQ(p.IFAIL, 0);
-  EXPECT_LT(report::distance(exact.x, p.a.XHSV.data()).max_error, 1e-6);
+  EXPECT_LT(report::distance(exact.x, p.a.XHSV.data(), 3, 3).max_error, 1e-6);
 }
 
 TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
@@ -328,9 +516,9 @@ TEST_F(Accuracy, TheExactSolutionAndTheSolversDistancesFromIt) {
     ASSERT_EQ(exact.x.size(), static_cast<std::size_t>(p.NXY));
     EXPECT_LT(report::residual(p.band(), exact.x.data()), 1e-12) << c.n;
     p.gs(), p.sor(), p.hs();
-    const double gs = report::distance(exact.x, p.a.XGS.data()).max_error;
-    const double sor = report::distance(exact.x, p.a.XSOR.data()).max_error;
-    const double cg = report::distance(exact.x, p.a.XHSV.data()).max_error;
+    const double gs = report::distance(exact.x, p.a.XGS.data(), c.n, c.n).max_error;
+    const double sor = report::distance(exact.x, p.a.XSOR.data(), c.n, c.n).max_error;
+    const double cg = report::distance(exact.x, p.a.XHSV.data(), c.n, c.n).max_error;
     std::vector<std::pair<double, std::string>> ranked = {{gs, "GS"}, {sor, "SOR"}, {cg, "CG"}};
     std::sort(ranked.begin(), ranked.end());
     EXPECT_EQ(ranked[0].second + ", " + ranked[1].second + ", " + ranked[2].second, c.order)
@@ -379,7 +567,7 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   char pattern[] = "/tmp/varno-report-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   {
-    report::Report singular(claimed(pattern), {VARNO_VERSION, "now", "cpu"});
+    report::Report singular(claimed(pattern), facts_of_a_test());
     record_grid(singular.observer(), p);
     EXPECT_TRUE(singular.failures().empty());
   }
@@ -392,6 +580,65 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   EXPECT_FALSE(fs::exists(fs::path(pattern) / "001-4x4-error.svg"));
   EXPECT_TRUE(fs::exists(fs::path(pattern) / "index.html"));
   fs::remove_all(pattern);
+}
+
+// Text from outside the program reaches the files as valid UTF-8, each byte
+// that is no part of a character replaced, and the page escapes it.
+TEST_F(Accuracy, AProcessorNameThatIsNoUtf8) {
+  Problem p;
+  p.grid(3, 3);
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  report::SessionFacts facts = facts_of_a_test();
+  facts.processor = "CPU \xff\xfe <fast> & \"new\"";
+  {
+    report::Report named(claimed(pattern), facts);
+    record_grid(named.observer(), p);
+    named.finish();
+    EXPECT_TRUE(named.failures().empty());
+  }
+  std::ifstream session(fs::path(pattern) / "session.json");
+  EXPECT_EQ(json::parse(session)["processor"], "CPU \uFFFD\uFFFD <fast> & \"new\"");
+  std::ifstream page(fs::path(pattern) / "index.html");
+  const std::string html{std::istreambuf_iterator<char>(page), {}};
+  EXPECT_NE(html.find("CPU \uFFFD\uFFFD &lt;fast&gt; &amp; &quot;new&quot;"), std::string::npos);
+  EXPECT_NO_THROW(json(html).dump()) << "the page is valid UTF-8";
+  fs::remove_all(pattern);
+}
+
+// Drawing processes: each job's line in the order the processes started,
+// and the jobs a process did not live to end named with how it ended. Its
+// standard streams are none of the session's.
+TEST(ReportDrawing, EachJobsLineAndHowItsProcessEnded) {
+  using Line = std::optional<std::string>;
+  report::Drawing drawing;
+  testing::internal::CaptureStdout();
+  drawing.start({{[] { return Line(); }, "a"},
+                 {[] { return Line("b failed"); }, "b"},
+                 {[]() -> Line { throw std::runtime_error("c's fault"); }, "c"},
+                 {[]() -> Line {
+                    char byte;
+                    std::fputs("to the screen?", stdout);
+                    std::fflush(stdout);
+                    if (::read(STDIN_FILENO, &byte, 1) != 0) return "d read the session's input";
+                    return Line();
+                  },
+                  "d"}});
+  drawing.start({{[]() -> Line { ::_exit(3); }, "e"}, {[] { return Line(); }, "f"}});
+  drawing.start({{[] { return Line("g failed"); }, "g"},
+                 {[]() -> Line { std::raise(SIGKILL); return Line(); }, "h"},
+                 {[] { return Line(); }, "i"}});
+  drawing.wait_all();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::vector<std::string> expected = {
+      "b failed",
+      "c: c's fault",
+      "e: its drawing process ended with status 3",
+      "f: its drawing process ended with status 3",
+      "g failed",
+      "h: its drawing process was ended by signal 9 (Killed), after the failure above",
+      "i: its drawing process was ended by signal 9 (Killed), after the failure above"};
+  EXPECT_EQ(drawing.failures(), expected);
 }
 
 }  // namespace

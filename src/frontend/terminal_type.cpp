@@ -28,7 +28,11 @@ void warn(const std::string& what, const char* instead) {
 }  // namespace
 
 TerminalType terminal_type() {
-  std::setlocale(LC_ALL, "");  // the keys are decoded, and glyphs shown, by the locale
+  // The character set alone comes from the environment: the keys are
+  // decoded, and glyphs shown, by it. The rest of the locale stays "C", so
+  // that every number the program writes has a decimal point and every
+  // message is in the program's own words.
+  std::setlocale(LC_CTYPE, "");
   const char* name = std::getenv("TERM");
   int status = 0;
   if (name == nullptr || *name == '\0' || setupterm(name, STDOUT_FILENO, &status) != OK) {

@@ -22,6 +22,7 @@ constexpr ReportFile kFiles[] = {
     {Content::kConvergence, "NNN-NXxNY-convergence.svg", When::kAlways, "a convergence"},
     {Content::kMap, "NNN-NXxNY-map.svg", When::kAlways, "a map"},
     {Content::kErrors, "NNN-NXxNY-error.svg", When::kWithExactSolution, "an error"},
+    {Content::kGridPage, "NNN-NXxNY.html", When::kAlways, "with its figures and pictures"},
     {Content::kSessionData, "session.json", When::kAlways, ""},
     {Content::kScaling, "scaling.svg", When::kFromSecondGrid, ""},
     {Content::kPage, "index.html", When::kAlways, "to open in a browser"},

@@ -20,9 +20,10 @@ enum class Content {
   kConvergence,  // a grid's three histories
   kMap,          // a grid's Hestenes-Stiefel solution
   kErrors,       // a grid's distances from the exact solution
+  kGridPage,     // a grid's page: its figures and pictures
   kSessionData,  // the session's facts and its grids
   kScaling,      // the session's figures against nodes
-  kPage,         // the page of the whole session
+  kPage,         // the page of the whole session: a table of every grid
 };
 
 // When a file is written, at the end of a grid.

@@ -37,29 +37,33 @@ ExactSolution solve_exactly(const solvers::BandView& A) {
   return exact;
 }
 
-Distance distance(const std::vector<double>& exact, const float* x) {
+Distance distance(const std::vector<double>& exact, const float* x, int nx, int ny) {
   double worst = 0, squares = 0;
-  for (std::size_t k = 0; k < exact.size(); ++k) {
-    const double error = std::fabs(x[k] - exact[k]);
-    if (std::isnan(error)) return {error, error};
-    worst = std::max(worst, error);
-    squares += error * error;
-  }
-  return {worst, std::sqrt(squares / static_cast<double>(exact.size()))};
+  for (int J = 2; J <= ny - 1; ++J)
+    for (int I = 2; I <= nx - 1; ++I) {
+      const int k = (J - 1) * nx + I - 1;
+      const double error = std::fabs(x[k] - exact[k]);
+      if (std::isnan(error)) return {error, error};
+      worst = std::max(worst, error);
+      squares += error * error;
+    }
+  return {worst, std::sqrt(squares / ((nx - 2) * (ny - 2)))};
 }
 
 void assess(GridRecord& grid, const solvers::BandView& system) {
+  for (int s = 0; s < 3; ++s) {
+    RunRecord& run = grid.runs[s];
+    run.residual = residual(system, grid.solutions[s].data());
+    run.max_error.reset(), run.rms_error.reset();
+  }
+  // Last, since it takes memory (the band's LU factors) and may fail for want of it.
   const ExactSolution exact = solve_exactly(system);
   grid.exact = exact.x;
   grid.exact_seconds = exact.seconds;
+  if (exact.x.empty()) return;
   for (int s = 0; s < 3; ++s) {
-    RunRecord& run = grid.runs[s];
-    const float* x = grid.solutions[s].data();
-    run.residual = residual(system, x);
-    run.max_error.reset(), run.rms_error.reset();
-    if (exact.x.empty()) continue;
-    const Distance d = distance(exact.x, x);
-    run.max_error = d.max_error, run.rms_error = d.rms_error;
+    const Distance d = distance(exact.x, grid.solutions[s].data(), grid.nx, grid.ny);
+    grid.runs[s].max_error = d.max_error, grid.runs[s].rms_error = d.rms_error;
   }
 }
 

@@ -38,14 +38,18 @@ double residual(const solvers::BandView& A, const Value* x) {
   return worst;
 }
 
+// The largest and the root-mean-square |x - x*| over the unknowns (the
+// interior nodes) of an nx by ny grid: the boundary's values are given, and
+// exact in every solution.
 struct Distance {
-  double max_error, rms_error;  // the largest and the root-mean-square |x - x*|
+  double max_error, rms_error;
 };
-Distance distance(const std::vector<double>& exact, const float* x);
+Distance distance(const std::vector<double>& exact, const float* x, int nx, int ny);
 
-// Solves the grid's system directly and keeps the exact solution in the
-// grid, each run's residual, and each run's distances when the exact
-// solution is known.
+// Keeps each run's residual in the grid, then solves the grid's system
+// directly and keeps the exact solution and each run's distances when it is
+// known. When the direct solve throws (std::bad_alloc), the residuals are
+// kept and the grid has no exact solution.
 void assess(GridRecord& grid, const solvers::BandView& system);
 
 }  // namespace report

@@ -3,10 +3,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "report/analysis_json.h"
 #include "report/contents.h"
+#include "solvers/band.h"
 
 namespace report {
 namespace {
@@ -46,13 +46,45 @@ nlohmann::ordered_json run_document(const RunRecord& run, bool with_history) {
   return document;
 }
 
-nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_histories) {
+// The boundary as the driver builds it: columns 1 and NX whole, rows 1 and
+// NY between them.
+struct Side {
+  const char* nodes;
+  int value;
+};
+constexpr Side kBoundary[] = {{"column 1 (I = 1)", 1},
+                              {"row 1 (J = 1) between the columns", 1},
+                              {"column NX (I = NX)", 0},
+                              {"row NY (J = NY) between the columns", 0}};
+
+// What every run of the grid was given and how it was stopped.
+nlohmann::ordered_json settings_document(const GridRecord& grid) {
+  nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+  settings["omega"] = single(solvers::kOmega);
+  settings["stopping_factor"] = single(solvers::kConvergence);
+  settings["stop"] = "ERRN < stopping_factor * ERR0, ERR0 being the first iteration's ERRN";
+  settings["iteration_limit"] = grid.nodes();  // each solver allows NXY iterations
+  settings["start"] = "x(k) = B(k)/AP(k): the boundary values, and zero inside";
+  nlohmann::ordered_json boundary = nlohmann::ordered_json::array();
+  for (const Side& side : kBoundary)
+    boundary.push_back({{"nodes", side.nodes}, {"value", side.value}});
+  settings["boundary"] = std::move(boundary);
+  nlohmann::ordered_json measures = nlohmann::ordered_json::object();
+  for (const RunRecord& run : grid.runs)
+    measures[solver_key(run.solver)] = error_measure(run.solver);
+  settings["error_measures"] = std::move(measures);
+  return settings;
+}
+
+nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_details) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["nx"] = grid.nx;
   document["ny"] = grid.ny;
-  document["nodes"] = grid.nx * grid.ny;
+  document["nodes"] = grid.nodes();
+  document["unknowns"] = grid.unknowns();
+  if (with_details) document["settings"] = settings_document(grid);
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
-  for (const RunRecord& run : grid.runs) runs.push_back(run_document(run, with_histories));
+  for (const RunRecord& run : grid.runs) runs.push_back(run_document(run, with_details));
   document["runs"] = std::move(runs);
   return document;
 }
@@ -64,14 +96,26 @@ nlohmann::ordered_json number(std::optional<double> value) {
   return *value;
 }
 
+std::string valid_utf8(const std::string& text) {
+  // The JSON library's writer does the replacing; its string read back is
+  // the text made valid.
+  const std::string quoted =
+      nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+std::string json_text(const nlohmann::ordered_json& document) {
+  return document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 nlohmann::ordered_json single(float value) {
   if (!std::isfinite(value)) return nullptr;
   // The shortest decimal that reads back as this float; through a double it
   // can round otherwise, and then the double's own digits are written.
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  *end = '\0';
-  const double shortest = std::strtod(text, nullptr);
+  double shortest = 0;
+  std::from_chars(text, end, shortest);
   return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 
@@ -103,6 +147,9 @@ nlohmann::ordered_json session_document(const SessionFacts& facts,
   document["version"] = facts.version;
   document["started"] = facts.started;
   document["processor"] = facts.processor;
+  document["compiler"] = facts.compiler;
+  document["build_type"] = facts.build_type;
+  document["flags"] = facts.flags;
   document["grids"] = std::move(entries);
   return document;
 }

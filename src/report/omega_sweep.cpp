@@ -30,7 +30,7 @@ void run_sweep(SweepRun& run, const solvers::BandView& system, const std::vector
   run.iterations = static_cast<int>(measures);
   run.ifail = IFAIL;
   run.max_error.reset();
-  if (!exact.empty()) run.max_error = distance(exact, X.data()).max_error;
+  if (!exact.empty()) run.max_error = distance(exact, X.data(), system.NX, system.NY).max_error;
 }
 
 }  // namespace report

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string_view>
 
 #include "solvers/band.h"
 
@@ -39,13 +40,61 @@ constexpr PLFLT kStarScale = 2.5;       // the true error's star, against the us
 // The solution the map shows: the conjugate gradient's, as the screen's map.
 constexpr solvers::Solver kMapped = solvers::Solver::kHestenesStiefel;
 
+// What the library said when it last broke an operation off, and who hears
+// it before it ends the process.
+std::string complaint;
+std::function<void(const std::string&)> fatal_error;
+
+void note_complaint(const char* words) {
+  if (complaint.empty()) complaint = words;
+}
+
+// PLplot ends the process with the status this returns.
+int end_of_process(const char* words) {
+  if (fatal_error) fatal_error(words);
+  return 1;
+}
+
+// Once a process, before the library's first use: its support files (fonts,
+// colour maps) from its installed data directory, which it searches only
+// after the working directory unless PLPLOT_LIB names it, and a setting of
+// the user's own kept; its errors heard, not printed.
+void set_up_library() {
+  [[maybe_unused]] static const bool done = [] {
+    ::setenv("PLPLOT_LIB", VARNO_PLPLOT_DATA, 0);  // VARNO_PLPLOT_DATA comes from the build
+    ::plsabort(note_complaint);
+    ::plsexit(end_of_process);
+    return true;
+  }();
+}
+
+// Whether the library has its SVG device. Named but missing, the device is
+// asked for on standard input and output.
+bool has_svg_device() {
+  constexpr int kMost = 128;  // more than the library's devices
+  const char* menus[kMost];
+  const char* names[kMost];
+  const char** menu_list = menus;
+  const char** name_list = names;
+  int count = kMost;
+  ::plgDevs(&menu_list, &name_list, &count);
+  return std::any_of(names, names + count,
+                     [](const char* name) { return std::string_view(name) == "svg"; });
+}
+
 // An SVG picture drawn into memory. PLplot closes the stream's file when
 // the stream ends, which completes the text.
 class Svg {
  public:
   // A page `panels` pictures wide; `subpages` false when the caller places
   // the panels' viewports on the one page itself.
-  explicit Svg(int panels, bool subpages = true) : file_(open_memstream(&text_, &size_)) {
+  explicit Svg(int panels, bool subpages = true) {
+    set_up_library();
+    complaint.clear();
+    if (!has_svg_device())
+      throw PlottingError(complaint.empty() ? "the plotting library has no svg device"
+                                            : "the plotting library failed: " + complaint);
+    file_ = open_memstream(&text_, &size_);
     if (file_ == nullptr) throw std::bad_alloc();  // else PLplot would ask for a file name
     stream_ = std::make_unique<plstream>();
     configure(*stream_, panels, subpages);
@@ -55,9 +104,11 @@ class Svg {
   Svg& operator=(const Svg&) = delete;
   plstream& operator*() { return *stream_; }
   plstream* operator->() { return stream_.get(); }
-  // Ends the stream and hands over the SVG text.
+  // Ends the stream and hands over the SVG text; a picture the library
+  // broke off is none.
   std::string finish() {
     stream_.reset();
+    if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
     return text_ != nullptr ? std::string(text_, size_) : std::string();
   }
 
@@ -67,7 +118,7 @@ class Svg {
 
   char* text_ = nullptr;
   std::size_t size_ = 0;
-  FILE* file_;
+  FILE* file_ = nullptr;
   std::unique_ptr<plstream> stream_;
 };
 
@@ -161,6 +212,10 @@ void legend(plstream& pls, PLINT position) {
 }
 
 }  // namespace
+
+void on_fatal_plotting_error(std::function<void(const std::string& words)> fatal) {
+  fatal_error = std::move(fatal);
+}
 
 std::string convergence_svg(const GridRecord& grid) {
   LogRange range;
@@ -341,12 +396,12 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
   std::vector<const GridRecord*> by_nodes;
   for (const GridRecord& grid : grids) by_nodes.push_back(&grid);
   std::stable_sort(by_nodes.begin(), by_nodes.end(), [](const GridRecord* a, const GridRecord* b) {
-    return a->nx * a->ny < b->nx * b->ny;
+    return a->nodes() < b->nodes();
   });
   for (const Panel& panel : panels) {
     LogRange nodes, figures;
     for (const GridRecord* grid : by_nodes) {
-      nodes.take(grid->nx * grid->ny);
+      nodes.take(grid->nodes());
       for (const RunRecord& run : grid->runs) figures.take(panel.figure(run));
     }
     const auto [x0, x1] = nodes.decades();
@@ -359,7 +414,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
       for (const GridRecord* grid : by_nodes) {
         const double figure = panel.figure(grid->runs[s]);
         if (!(figure > 0) || !std::isfinite(figure)) continue;
-        x.push_back(std::log10(grid->nx * grid->ny));
+        x.push_back(std::log10(grid->nodes()));
         y.push_back(std::log10(figure));
       }
       pls->col0(kSolverColour[s]);

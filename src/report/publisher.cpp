@@ -1,5 +1,7 @@
-// Writing the files of a finished grid.
+// Writing the files of a finished grid and of the session.
 #include "report/publisher.h"
+
+#include <exception>
 
 #include "pc/escaped.h"
 #include "report/history_csv.h"
@@ -7,21 +9,77 @@
 #include "report/plots.h"
 
 namespace report {
+namespace {
 
-Publisher::Publisher(Directory directory, SessionFacts facts)
-    : directory_(std::move(directory)), facts_(std::move(facts)) {}
+constexpr std::chrono::seconds kSessionPace{1};  // the least time between the session's files
+
+}  // namespace
+
+Publisher::Publisher(Directory directory, SessionFacts facts, Clock clock)
+    : directory_(std::move(directory)), facts_(std::move(facts)), clock_(std::move(clock)) {}
 
 void Publisher::publish(GridRecord grid) {
   grids_.push_back(std::move(grid));
   const GridRecord& last = grids_.back();
+  make(last, true);
+  session_behind_ = true;
+  if (!session_written_ || clock_() - *session_written_ >= kSessionPace) write_session_files();
+}
+
+void Publisher::finish() {
+  drawing_.wait_all();
+  if (session_behind_) write_session_files();
+  drawing_.wait_all();
+  failures_.insert(failures_.end(), drawing_.failures().begin(), drawing_.failures().end());
+}
+
+void Publisher::write_session_files() {
+  make(grids_.back(), false);
+  // The pace counts from the end of the writing, so that however long it
+  // takes, most of the time goes to the grids.
+  session_written_ = clock_();
+  session_behind_ = false;
+}
+
+void Publisher::make(const GridRecord& grid, bool of_grid) {
+  auto wanted = [&](const ReportFile& file) {
+    return file.of_grid() == of_grid && file.written(grid);
+  };
+  // The pictures first, drawn while the rest is written; the drawing process
+  // sees the grids as they are now.
+  std::vector<Drawing::Job> pictures;
+  for (const ReportFile& file : report_files()) {
+    if (!wanted(file) || !file.picture()) continue;
+    const std::string failure = "varno: cannot make the report file " + path(file.name(grid));
+    pictures.push_back({[this, &file, &grid, failure] {
+                          on_fatal_plotting_error([failure](const std::string& words) {
+                            Drawing::tell(failure + ": the plotting library failed: " + words);
+                          });
+                          return attempt(file, grid);
+                        },
+                        failure});
+  }
+  if (!pictures.empty()) drawing_.start(std::move(pictures));
   for (const ReportFile& file : report_files())
-    if (file.written(last)) write(file.name(last), content(file.content, last));
+    if (wanted(file) && !file.picture())
+      if (const auto failure = attempt(file, grid)) failures_.push_back(*failure);
+}
+
+std::optional<std::string> Publisher::attempt(const ReportFile& file,
+                                              const GridRecord& grid) const {
+  std::string text;
+  try {
+    text = content(file.content, grid);
+  } catch (const std::exception& fault) {
+    return "varno: cannot make the report file " + path(file.name(grid)) + ": " + fault.what();
+  }
+  return write(file.name(grid), text);
 }
 
 std::string Publisher::content(Content content, const GridRecord& grid) const {
   switch (content) {
     case Content::kGridData:
-      return grid_document(grid).dump(1) + "\n";
+      return json_text(grid_document(grid));
     case Content::kHistory:
       return history_csv(grid);
     case Content::kConvergence:
@@ -30,20 +88,27 @@ std::string Publisher::content(Content content, const GridRecord& grid) const {
       return map_svg(grid);
     case Content::kErrors:
       return error_svg(grid);
+    case Content::kGridPage:
+      return grid_page(grid);
     case Content::kSessionData:
-      return session_document(facts_, grids_).dump(1) + "\n";
+      return json_text(session_document(facts_, grids_));
     case Content::kScaling:
       return scaling_svg(grids_);
     case Content::kPage:
-      return index_page(grids_);
+      return index_page(facts_, grids_);
   }
   return {};
 }
 
-void Publisher::write(const std::string& name, const std::string& content) {
+std::string Publisher::path(const std::string& name) const {
+  return pc::escaped(directory_.path() + "/" + name);
+}
+
+std::optional<std::string> Publisher::write(const std::string& name,
+                                            const std::string& content) const {
   if (const auto failure = directory_.write(name, content))
-    failures_.push_back("varno: cannot write the report file " +
-                        pc::escaped(directory_.path() + "/" + name) + ": " + *failure);
+    return "varno: cannot write the report file " + path(name) + ": " + *failure;
+  return std::nullopt;
 }
 
 }  // namespace report

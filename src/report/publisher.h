@@ -1,13 +1,20 @@
 // Publishing a report: each finished grid becomes files in the report's
-// directory, the grid's own and the session's rewritten, as the list of the
-// report's files (contents.h) says. A file that cannot be written is
-// remembered, and the session goes on.
+// directory, as the list of the report's files (contents.h) says. A grid's
+// own files are written at once, its pictures drawn in processes of their
+// own (drawing.h); the session's files, which grow with the session, at
+// most once a second and at its end, so that a grid costs the same however
+// many came before it. A file that cannot be made or written is remembered,
+// and the session goes on.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report/contents.h"
+#include "report/drawing.h"
 #include "report/files.h"
 #include "report/json.h"
 #include "report/record.h"
@@ -16,23 +23,46 @@ namespace report {
 
 class Publisher {
  public:
-  Publisher(Directory directory, SessionFacts facts);
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // `clock` paces the session's files.
+  Publisher(Directory directory, SessionFacts facts,
+            Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-  // Adds the grid to the session and writes the files due at its end.
+  // Adds the grid to the session and writes its own files, and the
+  // session's when they were last written a second ago or more.
   void publish(GridRecord grid);
+  // Waits for the pictures being drawn and writes the session's files when
+  // a grid is missing from them: at the end of the session, however it ends.
+  void finish();
 
-  // Each file that could not be written, with the reason, one a line.
+  // Each file that could not be made or written, with the reason, one a
+  // line; a picture's once the session has finished.
   const std::vector<std::string>& failures() const { return failures_; }
+  // Another part of the report that could not be made, in the same words.
+  void add_failure(std::string line) { failures_.push_back(std::move(line)); }
   const std::vector<GridRecord>& grids() const { return grids_; }
 
  private:
+  void write_session_files();
+  // Makes the files due at the end of `grid`, its own or the session's: the
+  // pictures in a process of their own, the others here.
+  void make(const GridRecord& grid, bool of_grid);
+  // Makes the file's content and writes it; the line that names its failure.
+  std::optional<std::string> attempt(const ReportFile& file, const GridRecord& grid) const;
   std::string content(Content content, const GridRecord& grid) const;
-  void write(const std::string& name, const std::string& content);
+  // The file's path as messages show it.
+  std::string path(const std::string& name) const;
+  // The one place that writes a report file; the line that names its failure.
+  std::optional<std::string> write(const std::string& name, const std::string& content) const;
 
   Directory directory_;
   SessionFacts facts_;
+  Clock clock_;
   std::vector<GridRecord> grids_;
   std::vector<std::string> failures_;
+  std::optional<std::chrono::steady_clock::time_point> session_written_;
+  bool session_behind_ = false;  // a grid is missing from the session's files
+  Drawing drawing_;  // its processes are waited for when the publisher goes
 };
 
 }  // namespace report

@@ -13,19 +13,27 @@ std::string GridRecord::stem() const {
 
 namespace {
 
-// Each solver's name in the report, and its key among the solutions.
+// Each solver's name in the report, its key among the solutions, and what
+// its error measure is.
 struct Names {
-  const char *name, *key;
+  const char *name, *key, *measure;
 };
-constexpr Names kNames[] = {{"Gauss-Seidel", "gauss_seidel"},
-                            {"SOR", "sor"},
-                            {"Hestenes-Stiefel", "hestenes_stiefel"}};
+constexpr Names kNames[] = {
+    {"Gauss-Seidel", "gauss_seidel", "the largest change of a node in a sweep"},
+    {"SOR", "sor", "the largest change of a node in a sweep, relaxation included"},
+    {"Hestenes-Stiefel", "hestenes_stiefel",
+     "the largest |r(k)| of the residual r = A*x - B, computed so at the first iteration "
+     "and updated as r + alpha*Ap after it"}};
 
 }  // namespace
 
 const char* solver_name(solvers::Solver solver) { return kNames[static_cast<int>(solver)].name; }
 
 const char* solver_key(solvers::Solver solver) { return kNames[static_cast<int>(solver)].key; }
+
+const char* error_measure(solvers::Solver solver) {
+  return kNames[static_cast<int>(solver)].measure;
+}
 
 const char* outcome(solvers::Solver solver, int ifail) {
   // Gauss-Seidel and SOR: 0 converged, 1 singular, 2 break, 3 limit.

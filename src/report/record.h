@@ -30,6 +30,10 @@ struct GridRecord {
   double exact_seconds = 0;
   Analysis analysis;  // theory beside measurement, made after the runs
 
+  int nodes() const { return nx * ny; }
+  // The interior nodes, whose values the solvers work out; the boundary's
+  // are given.
+  int unknowns() const { return (nx - 2) * (ny - 2); }
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;
 };
@@ -38,6 +42,8 @@ struct GridRecord {
 const char* solver_name(solvers::Solver solver);
 // "gauss_seidel", "sor", "hestenes_stiefel".
 const char* solver_key(solvers::Solver solver);
+// What the solver's ERRN measures, in words.
+const char* error_measure(solvers::Solver solver);
 // The outcome that the solver's IFAIL code names: "converged", "singular",
 // "break", "limit" or "input error".
 const char* outcome(solvers::Solver solver, int ifail);

@@ -12,14 +12,31 @@ namespace report {
 Report::Report(Directory directory, SessionFacts facts)
     : publisher_(std::move(directory), std::move(facts)),
       recorder_([this](const solvers::BandView& system, GridRecord grid) {
-        assess(grid, system);
-        analyse(grid, system);
-        publisher_.publish(std::move(grid));
+        const std::string stem = grid.stem();
+        attempt("the exact solution of " + stem, [&] { assess(grid, system); });
+        attempt("the analysis of " + stem, [&] { analyse(grid, system); });
+        attempt("the report of " + stem, [&] { publisher_.publish(std::move(grid)); });
       }) {}
+
+void Report::finish() {
+  attempt("the report's last files", [&] { publisher_.finish(); });
+}
+
+void Report::attempt(const std::string& part, const std::function<void()>& make) {
+  try {
+    make();
+  } catch (const std::exception& fault) {
+    publisher_.add_failure("varno: cannot make " + part + ": " + fault.what());
+  }
+}
 
 SessionFacts session_facts(const std::string& version) {
   SessionFacts facts;
   facts.version = version;
+  // VARNO_COMPILER, VARNO_BUILD_TYPE and VARNO_FLAGS come from the build.
+  facts.compiler = VARNO_COMPILER;
+  facts.build_type = VARNO_BUILD_TYPE;
+  facts.flags = VARNO_FLAGS;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -1,9 +1,13 @@
 // The report of a session (varno --report DIR): a recorder observes the
 // runs, and as soon as a grid's three runs have ended the grid's system is
 // solved directly, the grid is analysed (analysis.h) and the publisher
-// writes the files due (contents.h).
+// writes the files due (contents.h); at the end the session's files are
+// brought up to date. A part of the report that cannot be made (for want of
+// memory, say) is one of its failures, and the session goes on.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,17 +29,24 @@ class Report {
 
   // What to install as the runs' observer.
   solvers::Observer& observer() { return recorder_; }
+  // Brings the session's files up to date: the session's last step,
+  // however it ends.
+  void finish();
 
   const std::vector<std::string>& failures() const { return publisher_.failures(); }
   const std::vector<GridRecord>& grids() const { return publisher_.grids(); }
 
  private:
+  // Makes `part` of the report; its failure named.
+  void attempt(const std::string& part, const std::function<void()>& make);
+
   Publisher publisher_;
   Recorder recorder_;
 };
 
 // The facts of a session starting now: the program's version, the local
-// date and time, the processor's name as the system reports it.
+// date and time, the processor's name as the system reports it, and how
+// the program was built.
 SessionFacts session_facts(const std::string& version);
 
 }  // namespace report

@@ -48,7 +48,7 @@ Theory grid_theory(int nx, int ny) {
                cy = std::cos(std::numbers::pi / (ny - 1));
   t.rho_jacobi = (cx + cy) / 2;
   t.rho_gauss_seidel = t.rho_jacobi * t.rho_jacobi;
-  t.omega = solvers::kSorFactor;
+  t.omega = solvers::kOmega;
   t.rho_sor = sor_factor(t.rho_jacobi, t.omega);
   t.omega_optimal = optimal_factor(t.rho_jacobi);
   t.rho_sor_optimal = t.omega_optimal - 1;

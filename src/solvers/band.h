@@ -13,6 +13,7 @@ inline constexpr int kNodes = 6400;  // capacity of every node array
 
 inline constexpr float kSingular = 1.0E-20f;     // smallest admissible diagonal
 inline constexpr float kConvergence = 5.0E-4f;   // stop when ERRN < this times ERR0
+inline constexpr float kOmega = 1.5f;            // the relaxation factor of SOR
 
 // The band system of one grid as the solvers read it: the five bands, the
 // right-hand side and the grid's sizes.

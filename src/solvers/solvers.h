@@ -16,9 +16,7 @@ void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, 
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL);
 
-inline constexpr float kSorFactor = 1.5f;  // SOLVSR's relaxation factor
-
-// Successive over-relaxation with the factor kSorFactor; codes as SOLVGS.
+// Successive over-relaxation with the factor kOmega (band.h); codes as SOLVGS.
 void SOLVSR(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL);

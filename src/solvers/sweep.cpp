@@ -142,7 +142,7 @@ void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, 
 void SOLVSR(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,
             console::Line& LINE, i16& IFAIL) {
-  sor_with_factor({AS, AN, AP, AE, AW, B, NX, NY, NXY}, kSorFactor, X, ERR0, ERRN, LINE, IFAIL);
+  sor_with_factor({AS, AN, AP, AE, AW, B, NX, NY, NXY}, kOmega, X, ERR0, ERRN, LINE, IFAIL);
 }
 
 void sor_with_factor(const BandView& A, float omega, float* X, float& ERR0, float& ERRN,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The report's page: every picture it names exists, every grid is in its
-# table, and a real browser (headless Chromium) shows it with its pictures
-# loaded, as a screenshot's colours tell.
+# The report's pages: index.html has every grid in its table, linked to the
+# grid's own page; every picture a page names exists; and a real browser
+# (headless Chromium) shows the pages with their pictures loaded, as
+# screenshots' colours tell.
 set -u
 binary=$1
 here=$(dirname "$0")
@@ -9,40 +10,61 @@ here=$(dirname "$0")
 report=$scratch/report
 printf '10,10\nnn25,25\nnn80,80\nnn\n' | "$binary" --report "$report" >/dev/null
 page=$report/index.html
-check "the page is written" test -s "$page"
-pictures=$(grep -o 'src="[^"]*"' "$page" | sed 's/src="//; s/"$//')
-check "the page shows ten pictures, three a grid and the scaling picture" \
-  test "$(echo "$pictures" | wc -l)" = 10
-for picture in $pictures; do check "$picture exists" test -s "$report/$picture"; done
-for grid in "1: 10 by 10 grid" "2: 25 by 25 grid" "3: 80 by 80 grid"; do
-  check "the table has grid $grid" grep -q "$grid" "$page"
+pages="$page $report/001-10x10.html $report/002-25x25.html $report/003-80x80.html"
+for shown in $pages; do check "$(basename "$shown") is written" test -s "$shown"; done
+pictures() { grep -o 'src="[^"]*"' "$@" | sed 's/.*src="//; s/"$//'; }
+check "the pages show ten pictures, three a grid and the scaling picture" \
+  test "$(pictures $pages | wc -l)" = 10
+check "index.html shows the scaling picture alone" test "$(pictures "$page")" = scaling.svg
+for picture in $(pictures $pages); do check "$picture exists" test -s "$report/$picture"; done
+for grid in "001-10x10.html\">1: 10 by 10 grid" "002-25x25.html\">2: 25 by 25 grid" \
+            "003-80x80.html\">3: 80 by 80 grid"; do
+  check "the table links grid ${grid#*>}" grep -q "<a href=\"$grid</a>" "$page"
 done
-check "no script" bash -c "! grep -qi '<script' '$page'"
-check "nothing from the network" bash -c "! grep -qiE '(src|href)=\"(https?:)?//' '$page'"
+check "each grid's page leads back to index.html" \
+  test "$(grep -l '<a href="index.html">' $pages | wc -l)" = 3
+for shown in $pages; do
+  check "no script in $(basename "$shown")" bash -c "! grep -qi '<script' '$shown'"
+  check "nothing from the network in $(basename "$shown")" \
+    bash -c "! grep -qiE '(src|href)=\"(https?:)?//' '$shown'"
+done
 
+# A screenshot of a page as headless Chromium shows it, into $scratch/NAME.png.
+screenshot() {  # the page, the name
+  local flags=(--headless --disable-gpu --disable-quic --no-first-run
+               --disable-background-networking --disable-component-update --disable-sync
+               --user-data-dir="$scratch/profile" --window-size=1400,2600 --hide-scrollbars
+               --screenshot="$scratch/$2.png")
+  [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)  # Chromium will not start as root without it
+  timeout 60 "$browser" "${flags[@]}" "file://$1" >"$scratch/browser.log" 2>&1
+  [ -s "$scratch/$2.png" ] && return 0
+  echo "FAIL Chromium could not start or take the screenshot of $1:"
+  tail -5 "$scratch/browser.log"
+  failed=$((failed + 1))
+  return 1
+}
+# Map yellow, Gauss-Seidel red and SOR blue are the pictures' own: the
+# pages' text and tables have none of them.
+colours() { python3 "$here/png_colours.py" "$scratch/$1.png" fde725 c82828 1e78c8; }
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ]; then
   echo "FAIL the browser test cannot run: no chromium on PATH"
   failed=$((failed + 1))
 else
-  flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
-         --disable-component-update --disable-sync --user-data-dir="$scratch/profile"
-         --window-size=1400,2600 --hide-scrollbars --screenshot="$scratch/page.png")
-  [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)  # Chromium will not start as root without it
-  timeout 60 "$browser" "${flags[@]}" "file://$page" >"$scratch/browser.log" 2>&1
-  if [ ! -s "$scratch/page.png" ]; then
-    echo "FAIL Chromium could not start or take the screenshot:"
-    tail -5 "$scratch/browser.log"
-    failed=$((failed + 1))
-  else
-    # The map's yellow, Gauss-Seidel's red and SOR's blue are the pictures'
-    # own: the page's text and table have none of them.
-    read -r width height yellow red blue < <(python3 "$here/png_colours.py" "$scratch/page.png" fde725 c82828 1e78c8)
-    check "the screenshot is the window's size" test "$width x $height" = "1400 x 2600"
-    check "the map pictures are shown" test "$yellow" -gt 20000
-    check "the convergence and scaling pictures are shown" test "$red" -gt 500 -a "$blue" -gt 500
-    [ -n "${VARNO_SCREENSHOT:-}" ] && cp "$scratch/page.png" "$VARNO_SCREENSHOT"
-  fi
+  # Each page's own pictures, and the session's pictures all together.
+  all_yellow=0 all_red=0 all_blue=0
+  for shown in $pages; do
+    name=$(basename "$shown" .html)
+    screenshot "$shown" "$name" || continue
+    read -r width height yellow red blue < <(colours "$name")
+    check "the screenshot of $name is the window's size" test "$width x $height" = "1400 x 2600"
+    check "$name shows the solvers' lines" test "$red" -gt 0 -a "$blue" -gt 0
+    [ "$name" = index ] || check "$name shows its map" test "$yellow" -gt 0
+    all_yellow=$((all_yellow + yellow)) all_red=$((all_red + red)) all_blue=$((all_blue + blue))
+  done
+  [ -n "${VARNO_SCREENSHOT:-}" ] && cp "$scratch/index.png" "$VARNO_SCREENSHOT"
+  check "the map pictures are shown" test "$all_yellow" -gt 20000
+  check "the convergence and scaling pictures are shown" test "$all_red" -gt 500 -a "$all_blue" -gt 500
 fi
 
 finish

@@ -14,9 +14,9 @@ printf "$input" | "$binary" --report "$scratch/out/deep" | mask >"$scratch/repor
 check "exit 0 with a report" test "${PIPESTATUS[1]}" = 0
 check "the transcript does not change" cmp -s "$scratch/plain" "$scratch/reported"
 expected="001-10x10-convergence.svg 001-10x10-error.svg 001-10x10-history.csv 001-10x10-map.svg
-001-10x10.json 002-25x25-convergence.svg 002-25x25-error.svg 002-25x25-history.csv
-002-25x25-map.svg 002-25x25.json 003-80x80-convergence.svg 003-80x80-error.svg
-003-80x80-history.csv 003-80x80-map.svg 003-80x80.json
+001-10x10.html 001-10x10.json 002-25x25-convergence.svg 002-25x25-error.svg 002-25x25-history.csv
+002-25x25-map.svg 002-25x25.html 002-25x25.json 003-80x80-convergence.svg 003-80x80-error.svg
+003-80x80-history.csv 003-80x80-map.svg 003-80x80.html 003-80x80.json
 index.html scaling.svg session.json"
 check "the files of three grids" test "$(ls "$scratch/out/deep" | tr '\n' ' ')" == "$(echo $expected) "
 if command -v rsvg-convert >/dev/null; then
@@ -73,9 +73,33 @@ check "a lost directory ends with 1" test $? = 1
 check "the session went on" grep -q "^number of grid points= 4\* 4=  16$" "$scratch/stdout"
 check "the session ended normally" grep -qx "Stop - Program terminated." "$scratch/stdout"
 check "each lost file is named" \
-  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 5
+  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 6
 for name in session.json scaling.svg index.html; do
   check "$name is named" grep -q "lost/$name: No such file" "$scratch/stderr"
+done
+
+# A session ended by a signal: the session's files, which wait a second
+# between writes, are brought up to date and name every grid that ended
+# before it, twenty grids in much less than a second.
+for signal in TERM:143 HUP:129; do
+  name=${signal%:*} expected=${signal#*:} report=$scratch/ended-by-$name
+  "$binary" --report "$report" <"$scratch/keys" >/dev/null 2>"$scratch/stderr" &
+  program=$!
+  exec 3>"$scratch/keys"
+  for n in $(seq 3 22); do printf '%d,3\nnn' "$n" >&3; done
+  for _ in $(seq 200); do [ -f "$report/020-22x3.html" ] && break; sleep 0.05; done
+  kill -s "$name" "$program"
+  wait "$program"
+  status=$?
+  exec 3>&-
+  check "SIG$name ends the report's session with $expected" test "$status" = "$expected"
+  check "SIG$name: nothing on standard error" test ! -s "$scratch/stderr"
+  check "SIG$name: session.json names the twenty grids" \
+    test "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["grids"]))' "$report/session.json")" = 20
+  check "SIG$name: index.html links the twenty grids' pages" \
+    test "$(grep -c '<tr class="grid"><td colspan="6"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
+  check "SIG$name: scaling.svg written after the last grid" test ! "$report/scaling.svg" -ot "$report/020-22x3.html"
+  check "SIG$name: no temporary file left" test -z "$(ls "$report" | grep tmp)"
 done
 
 finish

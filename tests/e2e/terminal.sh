@@ -264,5 +264,34 @@ tm send-keys -t t n n Enter
 # (the shell does not go on with a command line whose job was stopped)
 check "quits after fg" wait_for '^Stop - Program terminated.$'
 
+# A report made in the terminal under a locale with a decimal comma writes
+# its numbers as under C: the same pictures, and the same pages but for the
+# measured seconds, which must still have a decimal point.
+report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCALE
+  shell
+  tm send-keys -t t "LC_ALL=$1 $binary --report $scratch/report-$1; echo STATUS=\$?" Enter
+  wait_for '^enter number of grid points NX,NY' >/dev/null
+  tm send-keys -t t "10,10" Enter
+  wait_for '^do you want the solution listed' >/dev/null
+  tm send-keys -t t n n Enter
+  check "a report under $1" wait_for '^STATUS=0$'
+}
+same_numbers() {  # the file under C and under de_DE.UTF-8
+  local seconds='s#<td( class="best")?>[0-9]+\.[0-9]{4}</td>#<td>seconds</td>#g'
+  local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
+  diff <(sed -E "$seconds; $started" "$scratch/report-C/$1") \
+    <(sed -E "$seconds; $started" "$scratch/report-de_DE.UTF-8/$1")
+}
+if locale -a | grep -qx de_DE.utf8; then
+  report_in C
+  report_in de_DE.UTF-8
+  for file in "$scratch/report-C"/*.svg "$scratch/report-C"/*.html; do
+    check "$(basename "$file") under de_DE.UTF-8 as under C" same_numbers "$(basename "$file")"
+  done
+else
+  echo "FAIL the locale de_DE.UTF-8 is missing (scripts/deps.sh makes it)"
+  failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

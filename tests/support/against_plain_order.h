@@ -25,7 +25,7 @@ inline std::string against_plain_order(int nx, int ny, float omega) {
   const SweepOutcome expected = plain_sweeps<long double>(p.band(), reference.data(), omega);
   if (omega == 1.0f)
     p.gs();
-  else if (omega == solvers::kSorFactor)
+  else if (omega == solvers::kOmega)
     p.sor();
   else
     solvers::sor_with_factor(p.band(), omega, p.a.XSOR.data(), p.ERR0, p.ERRN, p.LINE, p.IFAIL);
