@@ -68,6 +68,7 @@ struct Recorded80 {
   SquareGrid p;
   report::GridRecord grid;
   std::string directory = scratch_directory();
+  report::Directory files = std::move(*report::Directory::claim(directory).directory);
   Recorded80() {
     report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord finished) {
       report::assess(finished, system);
@@ -81,11 +82,10 @@ struct Recorded80 {
 // The JSON file and the convergence and map pictures of an 80 by 80 grid.
 void BM_grid_files_80x80(benchmark::State& state) {
   Recorded80 r;
-  const std::string& directory = r.directory;
   for (auto _ : state) {
-    report::write_file(directory + "/grid.json", report::grid_document(r.grid).dump(1) + "\n");
-    report::write_file(directory + "/convergence.svg", report::convergence_svg(r.grid));
-    report::write_file(directory + "/map.svg", report::map_svg(r.grid));
+    r.files.write("grid.json", report::grid_document(r.grid).dump(1) + "\n");
+    r.files.write("convergence.svg", report::convergence_svg(r.grid));
+    r.files.write("map.svg", report::map_svg(r.grid));
   }
 }
 
@@ -96,8 +96,8 @@ void BM_exact_and_its_files_80x80(benchmark::State& state) {
   report::GridRecord grid = r.grid;
   for (auto _ : state) {
     report::assess(grid, r.p.band());
-    report::write_file(r.directory + "/error.svg", report::error_svg(grid));
-    report::write_file(r.directory + "/grid.html", report::grid_page(grid));
+    r.files.write("error.svg", report::error_svg(grid));
+    r.files.write("grid.html", report::grid_page(grid));
   }
 }
 
@@ -107,8 +107,8 @@ void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
                                                nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object()}}};
   report::add_analysis(document, grid);
-  report::write_file(r.directory + "/analysis.json", document.dump(1) + "\n");
-  report::write_file(r.directory + "/history.csv", report::history_csv(grid));
+  r.files.write("analysis.json", document.dump(1) + "\n");
+  r.files.write("history.csv", report::history_csv(grid));
 }
 
 // The whole analysis of an 80 by 80 grid with its files, as the report makes it.

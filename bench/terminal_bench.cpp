@@ -34,7 +34,7 @@ void BM_progress_rows_transcript(benchmark::State& state) {
 
 void BM_progress_rows_terminal(benchmark::State& state) {
   static std::unique_ptr<frontend::Terminal> terminal =
-      ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? frontend::Terminal::open(frontend::terminal_type().name) : nullptr;
+      ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO) ? frontend::Terminal::open(frontend::terminal_type()) : nullptr;
   if (!terminal) return state.SkipWithError("standard input and output are not a terminal");
   pc::Machine machine(*terminal);
   double seconds = 0, refreshes = 0, allowed = 0;

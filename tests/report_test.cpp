@@ -354,7 +354,7 @@ TEST(ReportContents, TheFilesOfASession) {
   auto grid = [](int number, int nx, int ny, bool exact) {
     report::GridRecord g;
     g.number = number, g.nx = nx, g.ny = ny;
-    if (exact) g.exact.assign(static_cast<std::size_t>(nx * ny), 0.0);
+    if (exact) g.exact.assign(static_cast<std::size_t>(nx * ny), 0.0), g.exact_known = true;
     return g;
   };
   struct Case {
@@ -399,7 +399,7 @@ TEST(ReportContents, TheNamesOfAReportsFiles) {
 TEST(ReportContents, TheLongestName) {
   report::GridRecord grid;
   grid.number = 1000000, grid.nx = 80, grid.ny = 80;
-  grid.exact.assign(80 * 80, 0.0);
+  grid.exact.assign(80 * 80, 0.0), grid.exact_known = true;
   for (const std::string& name : report::files_written(std::span(&grid, 1))) {
     EXPECT_LE(name.size(), report::longest_name().size()) << name;
     EXPECT_TRUE(report::report_file_name(name)) << name;
@@ -668,11 +668,12 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
     for (int s = 0; s < 3; ++s) {
       grid.runs[s].solver = static_cast<solvers::Solver>(s);
       grid.runs[s].history = c.history;
+      grid.runs[s].iterations = c.history.size();
       grid.runs[s].err0 = c.history.empty() ? 0.0f : c.history.front();
       grid.runs[s].max_error = s == 0 ? 0.0 : 1e-3 * s;
       grid.solutions[s].assign(static_cast<std::size_t>(c.nx * c.ny), c.solution);
     }
-    grid.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5);
+    grid.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5), grid.exact_known = true;
     const std::vector<report::GridRecord> two = {grid, grid};
     testing::internal::CaptureStderr();
     const std::string pictures[] = {report::convergence_svg(grid), report::map_svg(grid),

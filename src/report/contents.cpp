@@ -71,7 +71,7 @@ bool ReportFile::written(const GridRecord& grid) const {
     case When::kAlways:
       return true;
     case When::kWithExactSolution:
-      return !grid.exact.empty();
+      return grid.exact_known;
     case When::kFromSecondGrid:
       return grid.number >= 2;
   }

@@ -4,7 +4,8 @@
 // descriptors) and may leave its state broken after others: apart, its
 // failure ends that process's pictures only, each process starts from a
 // fresh library, and a grid's pictures are drawn while the session goes on
-// with the next grid. A drawing process reads nothing of the session's
+// to its questions and the next prompt (never beside a timed run: the
+// report waits for them first). A drawing process reads nothing of the session's
 // input and writes nothing on its screen: its standard streams are
 // /dev/null.
 #pragma once

@@ -59,6 +59,7 @@ void assess(GridRecord& grid, const solvers::BandView& system) {
   // Last, since it takes memory (the band's LU factors) and may fail for want of it.
   const ExactSolution exact = solve_exactly(system);
   grid.exact = exact.x;
+  grid.exact_known = !exact.x.empty();
   grid.exact_seconds = exact.seconds;
   if (exact.x.empty()) return;
   for (int s = 0; s < 3; ++s) {

@@ -34,7 +34,7 @@ nlohmann::ordered_json run_document(const RunRecord& run, bool with_history) {
   document["reduction"] = single(run.reduction);
   document["seconds_shown"] = single(run.seconds_shown);
   document["seconds"] = run.seconds;
-  document["iterations"] = run.history.size();
+  document["iterations"] = run.iterations;
   document["max_error"] = number(run.max_error);
   document["rms_error"] = number(run.rms_error);
   document["residual"] = number(run.residual);

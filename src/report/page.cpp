@@ -42,7 +42,7 @@ std::string format(const Figure& figure, double value) {
 
 const Figure kFigures[] = {
     {"iterations",
-     [](const RunRecord& r) -> std::optional<double> { return r.history.size(); },
+     [](const RunRecord& r) -> std::optional<double> { return r.iterations; },
      std::chars_format::fixed, 0},
     {"error reduction",
      [](const RunRecord& r) -> std::optional<double> {

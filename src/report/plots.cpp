@@ -388,7 +388,7 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
     double (*figure)(const RunRecord&);
   };
   const Panel panels[] = {
-      {"iterations", [](const RunRecord& r) { return static_cast<double>(r.history.size()); }},
+      {"iterations", [](const RunRecord& r) { return static_cast<double>(r.iterations); }},
       {"seconds", [](const RunRecord& r) { return r.seconds; }},
       {"max |x - x*|",
        [](const RunRecord& r) { return r.max_error.value_or(std::nan("")); }},

@@ -20,8 +20,9 @@ Publisher::Publisher(Directory directory, SessionFacts facts, Clock clock)
 
 void Publisher::publish(GridRecord grid) {
   grids_.push_back(std::move(grid));
-  const GridRecord& last = grids_.back();
+  GridRecord& last = grids_.back();
   make(last, true);
+  last.keep_summary();  // its pictures' process has its own copy
   session_behind_ = true;
   if (!session_written_ || clock_() - *session_written_ >= kSessionPace) write_session_files();
 }

@@ -34,6 +34,8 @@ class Publisher {
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
   void finish();
+  // Waits for the pictures being drawn.
+  void settle() { drawing_.wait_all(); }
 
   // Each file that could not be made or written, with the reason, one a
   // line; a picture's once the session has finished.

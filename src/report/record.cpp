@@ -5,6 +5,13 @@
 
 namespace report {
 
+void GridRecord::keep_summary() {
+  for (RunRecord& run : runs) run.history = {};
+  for (std::vector<float>& solution : solutions) solution = {};
+  exact = {};
+  analysis = {};
+}
+
 std::string GridRecord::stem() const {
   char text[32];
   std::snprintf(text, sizeof text, "%03d-%dx%d", number, nx, ny);

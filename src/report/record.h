@@ -16,6 +16,7 @@ struct RunRecord {
   float err0 = 0, errn = 0, reduction = 0, seconds_shown = 0;
   double seconds = 0;          // by the monotonic clock
   std::vector<float> history;  // ERRN of every iteration that computed one
+  std::size_t iterations = 0;  // how many it computed: the history's length
   // How far the solution is from the exact one; none when that is unknown.
   std::optional<double> max_error, rms_error;
   double residual = 0;  // the largest |B - A*x|, in double
@@ -27,6 +28,7 @@ struct GridRecord {
   RunRecord runs[3];
   std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
   std::vector<double> exact;        // the direct solution; empty when singular
+  bool exact_known = false;         // whether the direct solve found it
   double exact_seconds = 0;
   Analysis analysis;  // theory beside measurement, made after the runs
 
@@ -36,6 +38,11 @@ struct GridRecord {
   int unknowns() const { return (nx - 2) * (ny - 2); }
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;
+  // Drops what only the grid's own files show (the solutions, the exact
+  // solution, the histories, the analysis) and keeps what the session's
+  // files show, so that a session's memory does not grow with its grids'
+  // details.
+  void keep_summary();
 };
 
 // "Gauss-Seidel", "SOR", "Hestenes-Stiefel".

@@ -4,6 +4,7 @@
 namespace report {
 
 void Recorder::run_starting(solvers::Solver solver, int NXY) {
+  if (before_run_) before_run_();
   run_ = static_cast<int>(solver);
   RunRecord& run = current_.runs[run_];
   run = RunRecord{};
@@ -19,6 +20,7 @@ void Recorder::run_ended(int IFAIL, float ERR0, float ERRN, float reduction, flo
   RunRecord& run = current_.runs[run_];
   run.seconds = std::chrono::duration<double>(ended - started_).count();
   run.ifail = IFAIL;
+  run.iterations = run.history.size();
   run.err0 = ERR0, run.errn = ERRN, run.reduction = reduction, run.seconds_shown = seconds;
 }
 

@@ -16,7 +16,9 @@ class Recorder : public solvers::Observer {
   // Takes each finished grid: its system (valid only during the call), and
   // its number, sizes, three runs and three solutions as recorded.
   using Finished = std::function<void(const solvers::BandView& system, GridRecord grid)>;
-  explicit Recorder(Finished finished) : finished_(std::move(finished)) {}
+  // `before_run`, when given, is called before each run's clock starts.
+  explicit Recorder(Finished finished, std::function<void()> before_run = {})
+      : finished_(std::move(finished)), before_run_(std::move(before_run)) {}
 
   void run_starting(solvers::Solver solver, int NXY) override;
   void error_measured(float ERRN) override;
@@ -26,6 +28,7 @@ class Recorder : public solvers::Observer {
 
  private:
   Finished finished_;
+  std::function<void()> before_run_;
   GridRecord current_;
   int grids_ = 0;  // grids finished so far
   int run_ = 0;    // the run under way in current_

@@ -16,7 +16,10 @@ Report::Report(Directory directory, SessionFacts facts)
         attempt("the exact solution of " + stem, [&] { assess(grid, system); });
         attempt("the analysis of " + stem, [&] { analyse(grid, system); });
         attempt("the report of " + stem, [&] { publisher_.publish(std::move(grid)); });
-      }) {}
+      },
+      // A timed run has the machine to itself: the last grid's pictures are
+      // drawn by then.
+      [this] { publisher_.settle(); }) {}
 
 void Report::finish() {
   attempt("the report's last files", [&] { publisher_.finish(); });

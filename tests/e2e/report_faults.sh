@@ -51,7 +51,10 @@ row "a damaged font" "$others" \
 if [ "$build" = sanitized ]; then
   echo "SKIP the five descriptors row: the sanitizers' own checks need descriptors"
 else
-  row "five descriptors" "$others" "" bash -c 'ulimit -n 5 && exec "$0" "$@"' "$binary"
+  # Only the three standard streams open, whatever the test runner left open.
+  row "five descriptors" "$others" "" bash -c '
+    for fd in $(ls /proc/$$/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+    ulimit -n 5 && exec "$0" "$@"' "$binary"
   check "five descriptors: the library asked nothing" bash -c "! grep -q 'Enter device' '$scratch/stdout'"
 fi
 
