@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "longest_input.h"
 #include "pc/machine.h"
 
 namespace {
@@ -37,6 +38,7 @@ bool blank_outside(std::span<const pc::Cell> memory, std::size_t from, std::size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::note_input_length(size);
   if (size < 4) return 0;
   static pc::Machine machine;
   pc::Machine::Use use(machine);
