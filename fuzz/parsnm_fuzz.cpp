@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "console/parsnm.h"
+#include "longest_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::note_input_length(size);
   if (size < 2) return 0;
   const std::int16_t nmax = static_cast<std::int16_t>(1 + data[0] % 255);
   const std::size_t length = std::min<std::size_t>(size - 1, 255);

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "frontend/transcript.h"
+#include "longest_input.h"
 #include "main/varno.h"
 #include "pc/machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::note_input_length(size);
   std::size_t next = 0;
   std::size_t written = 0;
   frontend::Transcript transcript(

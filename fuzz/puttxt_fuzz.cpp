@@ -1,16 +1,46 @@
 // PUTTXT and CLRLIN on arbitrary marked texts, cursor positions, modes and
-// pages: only cells of the active page change, and the cursor stays on the
-// screen.
+// pages: only cells of the active page change, the cursor stays on the
+// screen, and interrupts end enabled.
+//
+// One machine serves every run. A run starts with its text memory blank and,
+// once its checks have passed, blanks the active page again; the checks
+// compare whole ranges of cells at once, as a loop over every cell cost most
+// of a run.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "console/screen.h"
+#include "longest_input.h"
 #include "pc/machine.h"
 
+namespace {
+
+constexpr std::size_t kPageCells = 2048;  // pages lie 4096 bytes apart
+
+const std::vector<pc::Cell>& blank_cells() {
+  static const std::vector<pc::Cell> cells(8 * kPageCells, pc::kBlank);
+  return cells;
+}
+
+// Whether every cell of `memory` outside [from, to) is blank.
+bool blank_outside(std::span<const pc::Cell> memory, std::size_t from, std::size_t to) {
+  auto blank = [&](std::size_t begin, std::size_t end) {
+    return std::memcmp(memory.data() + begin, blank_cells().data(),
+                       (end - begin) * sizeof(pc::Cell)) == 0;
+  };
+  return blank(0, from) && blank(to, memory.size());
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::note_input_length(size);
   if (size < 4) return 0;
-  pc::Machine machine;
+  static pc::Machine machine;
   pc::Machine::Use use(machine);
   const std::uint8_t modes[] = {2, 3, 7, 1};
   const std::uint8_t mode = modes[data[0] & 3], page = (data[0] >> 2) & 7;
@@ -25,26 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text.push_back(end_of_line);
   if (text[0] == '_' && text.size() < 5) text.insert(text.end(), {'_', '_'});
 
-  const std::vector<pc::Cell> colour_before(machine.text_memory(0xB800).begin(),
-                                            machine.text_memory(0xB800).end());
-  const std::vector<pc::Cell> mono_before(machine.text_memory(0xB000).begin(),
-                                          machine.text_memory(0xB000).end());
   if (clear_row) console::CLRLIN();
   console::PUTTXT(text.data());
 
+  // The active page's cells: none when the mode or page cannot be written.
   const bool usable = mode == 7 || ((mode == 2 || mode == 3) && page < 4);
+  const std::size_t colour_first = usable && mode != 7 ? page * kPageCells : 0;
+  const std::size_t colour_last = usable && mode != 7 ? colour_first + pc::kCells : 0;
+  const std::size_t mono_last = usable && mode == 7 ? pc::kCells : 0;
   const auto colour = machine.text_memory(0xB800);
   const auto mono = machine.text_memory(0xB000);
-  for (std::size_t i = 0; i < colour.size(); ++i) {
-    const bool on_active_page = usable && mode != 7 && i / 2048 == page && i % 2048 < 2000;
-    if (!on_active_page && colour[i] != colour_before[i]) std::abort();
-  }
-  for (std::size_t i = 0; i < mono.size(); ++i) {
-    const bool on_active_page = usable && mode == 7 && i < 2000;
-    if (!on_active_page && mono[i] != mono_before[i]) std::abort();
-  }
+  if (!blank_outside(colour, colour_first, colour_last)) std::abort();
+  if (!blank_outside(mono, 0, mono_last)) std::abort();
   const pc::Cursor cursor = machine.cursor(page);
   if (cursor.row > 24 || cursor.column > 79) std::abort();
   if (!machine.interrupts_enabled()) std::abort();
+
+  const auto active = mode == 7 ? mono.first(mono_last)
+                                : colour.subspan(colour_first, colour_last - colour_first);
+  std::copy_n(blank_cells().begin(), active.size(), active.begin());
   return 0;
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# target runs seeds: runs the fuzz target for a fixed number of inputs,
-# starting from the seeds, writing what it finds to a scratch folder.
+# binary name runs: runs the fuzz target `name` for a fixed number of inputs
+# from its seeds, with its flags, writing what it finds to a scratch folder.
 set -eu
-target=$1 runs=$2 seeds=$3
+binary=$1 name=$2 runs=$3
+. "$(dirname "$0")/targets.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$target" -runs="$runs" -max_len=256 -timeout=60 -seed=1 -artifact_prefix="${TMPDIR:-/tmp}/" "$scratch" "$seeds"
+mkdir "$scratch/seeds" "$scratch/found"
+copy_seeds "$name" "$scratch/seeds"
+target_flags "$name"
+"$binary" "${flags[@]}" -runs="$runs" -seed=1 -artifact_prefix="${TMPDIR:-/tmp}/" \
+  "$scratch/found" "$scratch/seeds"
