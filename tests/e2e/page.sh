@@ -34,6 +34,7 @@ screenshot() {  # the page, the name
   local flags=(--headless --disable-gpu --disable-quic --no-first-run
                --disable-background-networking --disable-component-update --disable-sync
                --user-data-dir="$scratch/profile" --window-size=1400,2600 --hide-scrollbars
+               --virtual-time-budget=10000  # every picture loaded, however busy the machine
                --screenshot="$scratch/$2.png")
   [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)  # Chromium will not start as root without it
   timeout 60 "$browser" "${flags[@]}" "file://$1" >"$scratch/browser.log" 2>&1
