@@ -5,7 +5,6 @@
 set -u
 binary=$1
 . "$(dirname "$0")/lib.sh"
-mask() { sed -E 's/CPU=.{8} sec/CPU=<seconds> sec/'; }
 input='10,10\nnn25,25\nnn80,80\nnn\n'
 
 # The same session, with the report beside it.

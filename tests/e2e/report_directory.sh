@@ -7,7 +7,6 @@
 set -u
 binary=$1
 . "$(dirname "$0")/lib.sh"
-mask() { sed -E 's/CPU=.{8} sec/CPU=<seconds> sec/'; }
 input='3,3\nnn\n'
 printf "$input" | "$binary" | mask >"$scratch/plain"
 # The files of a one-grid report, from a session of its own.

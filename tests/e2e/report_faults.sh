@@ -13,7 +13,6 @@ set -u
 binary=$(realpath "$1")
 build=${2:-plain}
 . "$(dirname "$0")/lib.sh"
-mask() { sed -E 's/CPU=.{8} sec/CPU=<seconds> sec/'; }
 input='3,3\nnn4,4\nnn\n'
 printf "$input" | "$binary" | mask >"$scratch/plain"
 mkdir "$scratch/no-drivers" "$scratch/damaged" "$scratch/crafted"
