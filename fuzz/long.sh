@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fuzz/long.sh [target...]: builds the fuzz targets and runs each one named
-# (parsnm, puttxt, program; all three by default) in turn for SECONDS_EACH
-# seconds (600 by default) on FUZZ_JOBS processes (every core by default),
-# from its seeds and with its flags. Prints each target's runs, runs a
+# (parsnm, puttxt, program, report; all four by default) in turn for
+# SECONDS_EACH seconds (600 by default) on FUZZ_JOBS processes (every core by
+# default), from its seeds and with its flags. Prints each target's runs, runs a
 # second, coverage and longest input tried; its log and whatever it finds go
 # to fuzz/findings/.
 set -eu
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${SECONDS_EACH:-600}
 jobs=${FUZZ_JOBS:-$(nproc)}
 names=("$@")
-[ $# -gt 0 ] || names=(parsnm puttxt program)
+[ $# -gt 0 ] || names=(parsnm puttxt program report)
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVARNO_FUZZ=ON -DVARNO_TESTS=OFF >/dev/null
 cmake --build build-fuzz >/dev/null
 mkdir -p fuzz/findings

@@ -1,0 +1,206 @@
+// Sessions with a report: the whole program on the stand-in fed arbitrary key
+// bytes, as program_fuzz feeds it, with a report into a fresh directory, as
+// varno --report DIR makes it. After each session the directory holds
+// exactly the files that the list of the report's files names for the grids
+// run, every JSON file parses, each page names exactly its pictures written
+// and links nothing that is not there, index.html links every grid's page,
+// and no temporary file is left.
+//
+// The report draws its pictures in processes forked from this one, as in
+// the program. Such a process ends with _exit, so nothing of the fuzzer's
+// runs there at its end; its coverage stays its own, and a sanitizer's
+// finding there ends it with a failure that the report names, which is a
+// finding here (its standard error is /dev/null: ASAN_OPTIONS=log_path=...
+// keeps the sanitizer's words). The grid's analysis runs on threads of its
+// own, joined before the session goes on.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/transcript.h"
+#include "longest_input.h"
+#include "main/varno.h"
+#include "pc/machine.h"
+#include "report/contents.h"
+#include "report/files.h"
+#include "report/report.h"
+#include "solvers/observer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Hands everything on to the report's observer and keeps the sizes of the
+// grids run, as the driver tells them.
+class GridsRun : public solvers::Observer {
+ public:
+  explicit GridsRun(solvers::Observer& report) : report_(report) {}
+  // The grids run, numbered and sized as the list of the report's files
+  // names their files.
+  const std::vector<report::GridRecord>& grids() const { return grids_; }
+
+  void run_starting(solvers::Solver solver, int NXY) override {
+    report_.run_starting(solver, NXY);
+  }
+  void error_measured(float ERRN) override { report_.error_measured(ERRN); }
+  void step_taken(float ALPHA, float BETA) override { report_.step_taken(ALPHA, BETA); }
+  void run_ended(int IFAIL, float ERR0, float ERRN, float reduction, float seconds) override {
+    report_.run_ended(IFAIL, ERR0, ERRN, reduction, seconds);
+  }
+  void grid_ended(const solvers::BandView& system, const float* XGS, const float* XSOR,
+                  const float* XHSV) override {
+    report::GridRecord grid;
+    grid.number = static_cast<int>(grids_.size()) + 1;
+    grid.nx = system.NX, grid.ny = system.NY;
+    grid.exact_known = true;  // every grid of the model problem has one
+    grids_.push_back(grid);
+    report_.grid_ended(system, XGS, XSOR, XHSV);
+  }
+
+ private:
+  solvers::Observer& report_;
+  std::vector<report::GridRecord> grids_;
+};
+
+// A check failed: names it and stops the fuzzer, the report left to look at.
+[[noreturn]] void fail(const fs::path& directory, const std::string& what) {
+  std::fprintf(stderr, "report_fuzz: %s (the report is left in %s)\n", what.c_str(),
+               directory.c_str());
+  std::abort();
+}
+
+std::string text_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The files a page refers to: the values of its src, srcset and href
+// attributes, without fragments; a link within the page itself is none.
+std::set<std::string> referred_to(const std::string& html) {
+  static const std::regex kAttribute(R"re(\b(src|srcset|href)\s*=\s*"([^"]*)")re",
+                                     std::regex::icase);
+  std::set<std::string> names;
+  for (std::sregex_iterator at(html.begin(), html.end(), kAttribute), end; at != end; ++at) {
+    std::string value = (*at)[2];
+    // srcset: "a.svg 1x, b.svg 2x"; src and href hold one name.
+    for (std::size_t from = 0; from <= value.size();) {
+      std::size_t comma = (*at)[1] == "srcset" ? value.find(',', from) : std::string::npos;
+      if (comma == std::string::npos) comma = value.size();
+      std::string name = value.substr(from, comma - from);
+      name.erase(0, name.find_first_not_of(' '));
+      name = name.substr(0, name.find_first_of(" #"));
+      if (!name.empty()) names.insert(name);
+      from = comma + 1;
+    }
+  }
+  return names;
+}
+
+// Whether `name` is a picture of the report.
+bool names_a_picture(const std::string& name) {
+  return std::ranges::any_of(report::report_files(), [&](const report::ReportFile& file) {
+    return file.picture() && file.names(name);
+  });
+}
+
+// The pictures written at the end of `grid`, its own or the session's.
+std::set<std::string> pictures_of(const report::GridRecord& grid, bool of_grid) {
+  std::set<std::string> names;
+  for (const report::ReportFile& file : report::report_files())
+    if (file.picture() && file.of_grid() == of_grid && file.written(grid))
+      names.insert(file.name(grid));
+  return names;
+}
+
+// The page `name` refers only to files present and names exactly the
+// pictures `expected`; returns what it refers to.
+std::set<std::string> check_page(const fs::path& directory, const std::string& name,
+                                 const std::set<std::string>& expected) {
+  const std::set<std::string> names = referred_to(text_of(directory / name));
+  std::set<std::string> pictures;
+  for (const std::string& named : names) {
+    if (!fs::exists(directory / named)) fail(directory, name + " refers to a missing " + named);
+    if (names_a_picture(named)) pictures.insert(named);
+  }
+  if (pictures != expected)
+    fail(directory, name + " names " + std::to_string(pictures.size()) + " pictures, not the " +
+                        std::to_string(expected.size()) + " written");
+  return names;
+}
+
+// The report of a session that ran `grids`, as the target checks it.
+void check_report(const fs::path& directory, const report::Report& session,
+                  const std::vector<report::GridRecord>& grids) {
+  if (!session.failures().empty()) fail(directory, "a failure: " + session.failures().front());
+  if (session.grids().size() != grids.size())
+    fail(directory, "the report has " + std::to_string(session.grids().size()) +
+                        " grids, the session ran " + std::to_string(grids.size()));
+  std::vector<std::string> present;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename();
+    if (name.find(".tmp-") != std::string::npos) fail(directory, "left behind: " + name);
+    present.push_back(name);
+  }
+  std::ranges::sort(present);
+  if (present != report::files_written(grids))
+    fail(directory, "the files present are not those of the grids run");
+  for (const std::string& name : present) {
+    if (!name.ends_with(".json")) continue;
+    const nlohmann::json document =
+        nlohmann::json::parse(text_of(directory / name), nullptr, false);
+    if (document.is_discarded()) fail(directory, name + " does not parse");
+    if (name == report::report_file(report::Content::kSessionData).pattern &&
+        !(document.contains("grids") && document["grids"].size() == grids.size()))
+      fail(directory, name + " does not hold every grid run");
+  }
+  if (grids.empty()) return;
+  const std::set<std::string> linked =
+      check_page(directory, report::report_file(report::Content::kPage).pattern,
+                 pictures_of(grids.back(), false));
+  for (const report::GridRecord& grid : grids) {
+    const std::string page = report::report_file(report::Content::kGridPage).name(grid);
+    if (!linked.contains(page)) fail(directory, "index.html does not link " + page);
+    check_page(directory, page, pictures_of(grid, true));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::note_input_length(size);
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary ? temporary : "/tmp") + "/varno-report-fuzz-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  const fs::path directory = pattern;
+  {
+    report::Claimed claimed = report::Directory::claim(directory);
+    if (!claimed.directory) fail(directory, "refused: " + claimed.refusal);
+    report::Report session(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
+    GridsRun grids_run(session.observer());
+    solvers::set_observer(&grids_run);
+
+    std::size_t next = 0;
+    frontend::Transcript transcript(
+        [&]() -> int { return next < size ? data[next++] : frontend::Transcript::kEndOfInput; },
+        [](std::string_view) {});
+    pc::Machine machine(transcript);
+    machine.set_clock({12, 0, 0, 0});
+    const pc::Stopped end = varno::run_program(machine);
+    solvers::set_observer(nullptr);
+    session.finish();  // as the program's end does
+    if (end.status != 0)
+      fail(directory, "the session ended with status " + std::to_string(end.status));
+    check_report(directory, session, grids_run.grids());
+  }  // the report's drawing processes are all waited for by now
+  fs::remove_all(directory);
+  return 0;
+}
