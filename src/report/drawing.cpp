@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "pc/write_all.h"
+#include "report/processors.h"
 
 namespace report {
 namespace {
@@ -28,7 +29,7 @@ std::string ending(int status) {
 
 }  // namespace
 
-Drawing::Drawing() : at_once_(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN))) {}
+Drawing::Drawing() : at_once_(usable_processors()) {}
 
 Drawing::~Drawing() { wait_all(); }
 

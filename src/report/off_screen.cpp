@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "report/processors.h"
 #include "solvers/observer.h"
 
 namespace report {
@@ -81,8 +82,7 @@ void run_side_by_side(std::span<const std::function<void()>> tasks) {
       }
     }
   };
-  const std::size_t threads =
-      std::min<std::size_t>(tasks.size(), std::max(1u, std::thread::hardware_concurrency()));
+  const std::size_t threads = std::min(tasks.size(), usable_processors());
   {
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {

@@ -28,7 +28,7 @@ struct Watch {
 std::size_t run_off_screen(const Watch& watch,
                            const std::function<void(console::Line& LINE)>& solve);
 
-// Runs each task once, on as many threads as the processor runs at a time
+// Runs each task once, on as many threads as there are usable processors
 // (this one among them), and returns when all have ended; the first
 // exception a task threw is thrown again then.
 void run_side_by_side(std::span<const std::function<void()>> tasks);
