@@ -62,26 +62,26 @@ void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, Solver::kSo
 void BM_SOLVHS_plain(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, false); }
 void BM_SOLVHS_recorded(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, true); }
 
-// The recorded and assessed runs of one 80 by 80 grid, and a directory for
+// The recorded and assessed runs of one n by n grid, and a directory for
 // its files.
-struct Recorded80 {
+struct Recorded {
   SquareGrid p;
   report::GridRecord grid;
   std::string directory = scratch_directory();
   report::Directory files = std::move(*report::Directory::claim(directory).directory);
-  Recorded80() {
+  explicit Recorded(int n = 80) : p(n) {
     report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord finished) {
       report::assess(finished, system);
       grid = std::move(finished);
     });
     record_grid(recorder, p);
   }
-  ~Recorded80() { std::filesystem::remove_all(directory); }
+  ~Recorded() { std::filesystem::remove_all(directory); }
 };
 
 // The JSON file and the convergence and map pictures of an 80 by 80 grid.
 void BM_grid_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   for (auto _ : state) {
     r.files.write("grid.json", report::grid_document(r.grid).dump(1) + "\n");
     r.files.write("convergence.svg", report::convergence_svg(r.grid));
@@ -89,20 +89,36 @@ void BM_grid_files_80x80(benchmark::State& state) {
   }
 }
 
+// Each picture alone, of an n by n grid (17 by 17 is a grid of the many-grid
+// sweep): the grid's three, and the scaling picture of a session of 60 grids
+// of that size.
+template <std::string (*draw)(const report::GridRecord&)>
+void BM_picture(benchmark::State& state) {
+  Recorded r(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = draw(r.grid).size();
+  state.counters["KB"] = static_cast<double>(bytes) / 1000;
+}
+
+std::string scaling_of_60(const report::GridRecord& grid) {
+  std::vector<report::GridRecord> grids(60, grid);
+  return report::scaling_svg(grids);
+}
+
 // The direct solve of an 80 by 80 grid with the solvers' distances from it,
 // and the files it adds: the error picture and the grid's page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   for (auto _ : state) {
     report::assess(grid, r.p.band());
     r.files.write("error.svg", report::error_svg(grid));
-    r.files.write("grid.html", report::grid_page(grid));
+    r.files.write("grid.html", report::grid_page({}, grid, {}));
   }
 }
 
 // The analysis's files: its part of the grid's JSON, and the history file.
-void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
+void write_analysis_files(const Recorded& r, const report::GridRecord& grid) {
   nlohmann::ordered_json document = {{"runs", {nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object()}}};
@@ -113,7 +129,7 @@ void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
 
 // The whole analysis of an 80 by 80 grid with its files, as the report makes it.
 void BM_analysis_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   for (auto _ : state) {
     report::analyse(grid, r.p.band());
@@ -124,7 +140,7 @@ void BM_analysis_80x80(benchmark::State& state) {
 // Its parts: the three replays side by side, the 21 runs of the sweep side
 // by side, the Ritz values of the conjugate gradient's 112 steps, the files.
 void BM_analysis_replays_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::Replay replays[3];
   std::vector<std::function<void()>> tasks;
   for (int s = 0; s < 3; ++s)
@@ -135,7 +151,7 @@ void BM_analysis_replays_80x80(benchmark::State& state) {
 }
 
 void BM_analysis_sweep_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   std::vector<report::SweepRun> sweep =
       report::omega_sweep(report::grid_theory(80, 80).omega_optimal);
   std::vector<std::function<void()>> tasks;
@@ -145,14 +161,14 @@ void BM_analysis_sweep_80x80(benchmark::State& state) {
 }
 
 void BM_analysis_ritz_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   const report::Replay cg =
       report::replay(r.p.band(), r.grid.runs[2], r.grid.solutions[2], r.grid.exact);
   for (auto _ : state) benchmark::DoNotOptimize(report::ritz_values(cg.alpha, cg.beta));
 }
 
 void BM_analysis_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   report::analyse(grid, r.p.band());
   for (auto _ : state) write_analysis_files(r, grid);
@@ -166,6 +182,10 @@ BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
