@@ -105,6 +105,25 @@ std::string scaling_of_60(const report::GridRecord& grid) {
   return report::scaling_svg(grids);
 }
 
+// The session's files after n grids of 17 by 17, as the publisher keeps
+// them: session.json, index.html and scaling.svg, each alone.
+void BM_session_files(benchmark::State& state) {
+  Recorded r(17);
+  r.grid.keep_summary();
+  std::vector<report::GridRecord> grids(static_cast<std::size_t>(state.range(1)), r.grid);
+  for (std::size_t g = 0; g < grids.size(); ++g) grids[g].number = static_cast<int>(g + 1);
+  const report::SessionFacts facts;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0: bytes = report::json_text(report::session_document(facts, grids)).size(); break;
+      case 1: bytes = report::index_page(facts, grids, {}).size(); break;
+      case 2: bytes = report::scaling_svg(grids).size(); break;
+    }
+  }
+  state.counters["KB"] = static_cast<double>(bytes) / 1000;
+}
+
 // The direct solve of an 80 by 80 grid with the solvers' distances from it,
 // and the files it adds: the error picture and the grid's page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
@@ -186,6 +205,8 @@ BENCHMARK(BM_picture<report::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark
 BENCHMARK(BM_picture<report::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<report::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
+// 0 session.json, 1 index.html, 2 scaling.svg; after 100 and 1000 grids.
+BENCHMARK(BM_session_files)->ArgsProduct({{0, 1, 2}, {100, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -45,8 +45,10 @@ void set_up_library() {
 }
 
 // Whether the library has its SVG device. Named but missing, the device is
-// asked for on standard input and output.
+// asked for on standard input and output. The library reads every driver's
+// description to tell, so it is asked once a process.
 bool has_svg_device() {
+  static const bool has = [] {
   constexpr int kMost = 128;  // more than the library's devices
   const char* menus[kMost];
   const char* names[kMost];
@@ -56,6 +58,8 @@ bool has_svg_device() {
   ::plgDevs(&menu_list, &name_list, &count);
   return std::any_of(names, names + count,
                      [](const char* name) { return std::string_view(name) == "svg"; });
+  }();
+  return has;
 }
 
 // A number with two decimals and a decimal point whatever the locale.
@@ -158,22 +162,15 @@ std::string png_file(int width, int height, std::span<const std::uint8_t> pixels
   image.colormap_entries = static_cast<png_uint_32>(colours.size());
   std::vector<png_byte> colour_map;
   for (const Rgb& colour : colours) colour_map.insert(colour_map.end(), {colour.red, colour.green, colour.blue});
-  png_alloc_size_t size = 0;
-  // The first call tells the size, the second writes.
-  if (png_image_write_get_memory_size(image, size, 0, pixels.data(), width, colour_map.data())) {
-    std::string file(size, '\0');
-    if (png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), width,
-                                  colour_map.data())) {
-      file.resize(size);
-      return file;
-    }
+  std::string file(PNG_IMAGE_PNG_SIZE_MAX(image), '\0');  // room for any such image
+  png_alloc_size_t size = file.size();
+  if (png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), width,
+                                colour_map.data())) {
+    file.resize(size);
+    return file;
   }
   throw PlottingError(std::string("the image of node values cannot be made: ") + image.message);
 }
-
-// The least pixels of an image's longer side: each cell a block of pixels,
-// so that a viewer that smooths what it enlarges still shows the cells.
-constexpr int kImagePixels = 240;
 
 constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
 
@@ -262,14 +259,19 @@ void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colou
 }
 
 void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
-                   std::span<const std::uint8_t> cells, std::span<const Rgb> colours) {
-  const int block = std::max(1, (kImagePixels + std::max(columns, rows) - 1) / std::max(columns, rows));
-  const int width = columns * block, height = rows * block;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<std::size_t>(y) * width + x] =
-          cells[static_cast<std::size_t>(y / block) * columns + x / block];
+                   std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block) {
+  const std::size_t width = static_cast<std::size_t>(columns * block);
+  const std::size_t height = static_cast<std::size_t>(rows * block);
+  std::vector<std::uint8_t> pixels(width * height);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
+    // A row of cells as a row of pixels, then its copies below it.
+    const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(row * block * width);
+    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column)
+      std::fill_n(first + static_cast<std::ptrdiff_t>(column * block), block,
+                  cells[row * columns + column]);
+    for (int copy = 1; copy < block; ++copy)
+      std::copy_n(first, width, first + static_cast<std::ptrdiff_t>(copy * width));
+  }
   under_ += "<image x=\"";
   append(under_, from.x);
   under_ += "\" y=\"";
@@ -281,7 +283,8 @@ void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
   // Cells as blocks, not blurred, where the viewer can.
   under_ += "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
             "xlink:href=\"data:image/png;base64,";
-  under_ += base64(png_file(width, height, pixels, colours)) + "\"/>\n";
+  under_ += base64(png_file(static_cast<int>(width), static_cast<int>(height), pixels, colours)) +
+            "\"/>\n";
 }
 
 std::string Canvas::finish() {

@@ -68,9 +68,10 @@ class Canvas {
   void markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size);
   // Under PLplot's drawing: `columns` by `rows` cells of the colours that
   // `cells` index, row by row from the top, filling the rectangle between
-  // the page points `from` (top left) and `to`.
+  // the page points `from` (top left) and `to`, each cell `block` pixels
+  // square (a viewer that smooths what it enlarges then still shows cells).
   void image(PagePoint from, PagePoint to, int columns, int rows,
-             std::span<const std::uint8_t> cells, std::span<const Rgb> colours);
+             std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block = 1);
 
   // Ends the stream and hands over the SVG text; a picture the library
   // broke off is none.

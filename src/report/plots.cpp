@@ -72,18 +72,13 @@ const std::vector<Rgb>& value_colours() {
 constexpr double kText = 10.5, kTitle = 12.5;  // the text's height in points
 constexpr double kRow = 19;          // points from one legend row to the next
 
-// A whole-number axis of `count` units over `length` points: labels every
-// `step` (1, 2, 5, 10, 20, ...), at most eight of them and one every 28
-// points, and minor ticks on whole numbers only.
-struct WholeTicks {
-  double step;
-  int subintervals;
-};
-WholeTicks whole_ticks(double count, double length) {
+// The step of a whole-number axis of `count` units over `length` points:
+// 1, 2, 5, 10, 20, ..., at most eight labels and one every 28 points.
+double whole_step(double count, double length) {
   const double labels = std::clamp(std::floor(length / 28), 1.0, 8.0);
   for (double magnitude = 1;; magnitude *= 10)
     for (int leading : {1, 2, 5})
-      if (std::floor(count / (leading * magnitude)) <= labels) return {leading * magnitude, leading};
+      if (std::floor(count / (leading * magnitude)) <= labels) return leading * magnitude;
 }
 
 // The axes' words, beside the current viewport: `left` character heights
@@ -242,12 +237,13 @@ void node_image(Canvas& canvas, const GridRecord& grid, std::span<const double> 
   canvas.window(0.5, grid.nx + 0.5, grid.ny + 0.5, 0.5);
   std::vector<std::uint8_t> cells;
   for (double value : values) cells.push_back(scale.cell(value));
+  // A block of pixels a cell, the image's longer side 240 pixels or more.
+  const int block = (240 + std::max(grid.nx, grid.ny) - 1) / std::max(grid.nx, grid.ny);
   canvas.image(canvas.at(0.5, 0.5), canvas.at(grid.nx + 0.5, grid.ny + 0.5), grid.nx, grid.ny,
-               cells, value_colours());
-  const WholeTicks columns = whole_ticks(grid.nx, area.width);
-  const WholeTicks rows = whole_ticks(grid.ny, area.height);
-  canvas.pls().box("bcnst", columns.step, columns.subintervals, "bcnstv", rows.step,
-                   rows.subintervals);
+               cells, value_colours(), block);
+  // Ticks on labelled nodes only: the cells show the others.
+  canvas.pls().box("bcnt", whole_step(grid.nx, area.width), 0, "bcntv",
+                   whole_step(grid.ny, area.height), 0);
   axis_words(canvas, "column I", "row J", 3.4);
 }
 
@@ -365,8 +361,7 @@ std::string convergence_svg(const GridRecord& grid) {
   const double last = static_cast<double>(longest) * 1.03 + 0.5;  // room for the last markers
   canvas.viewport(kLeft, kTop, kRight, below_plot);
   canvas.window(0.5, last, scale.bottom(), scale.high());
-  const WholeTicks ticks = whole_ticks(last, kRight - kLeft);
-  pls.box("bcnst", ticks.step, ticks.subintervals, "bc", 0, 0);
+  pls.box("bcnt", whole_step(last, kRight - kLeft), 0, "bc", 0, 0);
   log_y_axis(canvas, scale);
   axis_words(canvas, "iteration", "ERRN and max |x - x*|", 4.6);
   for (const RunRecord& run : grid.runs) {
