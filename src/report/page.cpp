@@ -66,10 +66,10 @@ std::string digits(double value, std::chars_format style, int precision) {
 // `value` to three significant digits, without an exponent: 31.7, 0.0123, 1230.
 std::string three_significant(double value) {
   if (value == 0 || !std::isfinite(value)) return digits(value, std::chars_format::fixed, 0);
-  const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  const double unit = std::pow(10.0, magnitude - 2);
-  return digits(std::round(value / unit) * unit, std::chars_format::fixed,
-                std::max(0, 2 - magnitude));
+  auto magnitude = [](double v) { return static_cast<int>(std::floor(std::log10(std::fabs(v)))); };
+  const double unit = std::pow(10.0, magnitude(value) - 2);
+  const double rounded = std::round(value / unit) * unit;  // 99.96 becomes 100
+  return digits(rounded, std::chars_format::fixed, std::max(0, 2 - magnitude(rounded)));
 }
 
 // One figure of a run: its heading, its value (none when it has none), how
