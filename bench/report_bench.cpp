@@ -1,7 +1,8 @@
 // What the report costs: each solver on the 80 by 80 grid with its history
 // recorded beside the same solver unobserved; the writing of an 80 by 80
 // grid's files (JSON and two pictures); the direct solve of that grid with
-// the files it adds (the error picture and the page); and the analysis of
+// the files it adds (the error picture and the page); each picture alone,
+// and the session's files after many grids; and the analysis of
 // that grid, whole and part by part (the replays, the SOR factor sweep, the
 // Ritz values, and its files: its part of the JSON and the history file).
 // Only the recording is inside a timed run.

@@ -351,7 +351,8 @@ std::string convergence_svg(const GridRecord& grid) {
   LogScale scale;
   for (const RunRecord& run : grid.runs) {
     for (float e : run.history) scale.take(e);
-    if (!run.history.empty()) scale.take(solvers::kConvergence * run.history.front());
+    if (run.history.empty()) continue;
+    scale.take(solvers::kConvergence * run.history.front());
     if (run.max_error) scale.take(*run.max_error);
   }
   const double below_plot = kTop + kPlot;
@@ -395,9 +396,10 @@ std::string convergence_svg(const GridRecord& grid) {
         canvas.line(level, style.colour, 1, true);
       }
     }
-    if (run.max_error)
+    // The true error where the history ends; a run without one has none to end.
+    if (run.max_error && n > 0)
       if (const std::optional<double> y = scale.at(*run.max_error)) {
-        const PagePoint star[1] = {canvas.at(static_cast<double>(std::max<std::size_t>(n, 1)), *y)};
+        const PagePoint star[1] = {canvas.at(static_cast<double>(n), *y)};
         canvas.markers(star, Marker::kStar, style.colour, 5);
       }
   }
