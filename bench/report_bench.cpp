@@ -18,6 +18,7 @@
 #include "recorded_grid.h"
 #include "report/analysis.h"
 #include "report/analysis_json.h"
+#include "report/drawing.h"
 #include "report/exact.h"
 #include "report/files.h"
 #include "report/history_csv.h"
@@ -104,6 +105,24 @@ void BM_picture(benchmark::State& state) {
 std::string scaling_of_60(const report::GridRecord& grid) {
   std::vector<report::GridRecord> grids(60, grid);
   return report::scaling_svg(grids);
+}
+
+// A 17 by 17 grid's three pictures in a drawing process of their own, as
+// the report draws them: the process's start and end included.
+void BM_grid_pictures_apart_17x17(benchmark::State& state) {
+  Recorded r(17);
+  report::Drawing drawing;
+  for (auto _ : state) {
+    std::vector<report::Drawing::Job> jobs;
+    for (auto draw : {report::convergence_svg, report::map_svg, report::error_svg})
+      jobs.push_back({[&, draw]() -> std::optional<std::string> {
+                        benchmark::DoNotOptimize(draw(r.grid));
+                        return std::nullopt;
+                      },
+                      "a picture"});
+    drawing.start(std::move(jobs));
+    drawing.wait_all();
+  }
 }
 
 // The session's files after n grids of 17 by 17, as the publisher keeps
@@ -206,6 +225,7 @@ BENCHMARK(BM_picture<report::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark
 BENCHMARK(BM_picture<report::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<report::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_grid_pictures_apart_17x17)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 0 session.json, 1 index.html, 2 scaling.svg; after 100 and 1000 grids.
 BENCHMARK(BM_session_files)->ArgsProduct({{0, 1, 2}, {100, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();

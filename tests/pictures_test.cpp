@@ -149,7 +149,7 @@ TEST(Pictures, WholeNodesSquareCellsAndClearLabels) {
     for (int k = 0; k < nx * ny; ++k) grid.exact[k] = 0.5 + 1e-3 * (k % 7);  // errors of every size
     const std::string map = report::map_svg(grid), errors = report::error_svg(grid);
     for (const std::string* svg : {&map, &errors}) {
-      const svg_reading::Image& nodes = svg_reading::images(*svg).at(0);
+      const svg_reading::Image nodes = svg_reading::images(*svg).at(0);
       EXPECT_NEAR(nodes.width / nodes.height, static_cast<double>(nx) / ny, 0.01) << name;
       EXPECT_EQ(nodes.columns % nx, 0) << name << ": a block of pixels a node";
       EXPECT_EQ(nodes.columns / nx, nodes.rows / ny) << name;
