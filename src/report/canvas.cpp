@@ -13,8 +13,8 @@
 namespace report {
 namespace {
 
-// Colour map 0: the ground and the ink.
-constexpr PLINT kGround = 0, kInk = 1;
+// Colour map 0's ink (its colour 0 is the ground, set by scolbg).
+constexpr PLINT kInk = 1;
 
 // What the library said when it last broke an operation off, and who hears
 // it before it ends the process.
