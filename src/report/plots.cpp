@@ -420,14 +420,16 @@ std::string map_svg(const GridRecord& grid) {
   const Area area = node_area(grid, 480);
   const std::string heading = std::string(solver_name(solvers::Solver::kHestenesStiefel)) +
                               " solution on the " + size_of(grid) + " grid";
-  const double width = std::max(kLeft + area.width + kBarGap + 16 + kBarLabels, 440.0);
+  // The map and its bar in the middle of a page wide enough for the title.
+  const double group = kLeft + area.width + kBarGap + 16 + kBarLabels;
+  const double width = std::max(group, 440.0), left = (width - group) / 2 + kLeft;
   const double bar = std::max(area.height, 100.0);
   Canvas canvas(width, kTop + bar + kBottomMargin);
   canvas.text_height(kText);
   const std::vector<double> values(x.begin(), x.end());
   const ColourScale scale{minimum, maximum, false};
-  node_image(canvas, grid, values, scale, kLeft, kTop, area);
-  colour_bar(canvas, scale, "value", kLeft + area.width + kBarGap, kTop, kTop + bar);
+  node_image(canvas, grid, values, scale, left, kTop, area);
+  colour_bar(canvas, scale, "value", left + area.width + kBarGap, kTop, kTop + bar);
   title(canvas, heading, 0, width, 25);
   return canvas.finish();
 }
