@@ -69,6 +69,15 @@ void append(std::string& text, double value) {
               std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr);
 }
 
+// A point as SVG coordinates: "12.50,300.00".
+std::string svg_point(PagePoint point) {
+  std::string text;
+  append(text, point.x);
+  text += ',';
+  append(text, point.y);
+  return text;
+}
+
 std::string hex(Rgb colour) {
   constexpr char kDigits[] = "0123456789abcdef";
   std::string text = "#";
@@ -178,14 +187,6 @@ constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
 
 void on_fatal_plotting_error(std::function<void(const std::string& words)> fatal) {
   fatal_error = std::move(fatal);
-}
-
-std::string svg_point(PagePoint point) {
-  std::string text;
-  append(text, point.x);
-  text += ',';
-  append(text, point.y);
-  return text;
 }
 
 Canvas::Canvas(double width, double height) : width_(std::round(width)), height_(std::round(height)) {

@@ -87,7 +87,4 @@ class Canvas {
   std::string under_, over_;  // the elements of our own, below and above PLplot's
 };
 
-// Points as SVG coordinates: "12.5,300.0".
-std::string svg_point(PagePoint point);
-
 }  // namespace report
