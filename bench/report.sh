@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and runs the report's on one core: each
 # solver's time with its history recorded against its time without (target:
 # within 1 %), the writing of an 80 by 80 grid's files (target: 100 ms), and
-# its direct solve with the files that adds (target: 150 ms). Then, on all
+# its direct solve with the files that adds (target: 150 ms), each picture
+# alone with its size, and the session's files after 100 and 1000 grids. Then, on all
 # the machine's cores, the analysis of that grid (target: 500 ms), with each
 # of its parts alone: the replays and the sweep run side by side in it.
 set -eu
@@ -28,6 +29,17 @@ print(f"an 80 by 80 grid's files (json, two pictures): {ms('BM_grid_files_80x80'
       " (target 100 ms)")
 print(f"its direct solve, distances, error picture and page: "
       f"{ms('BM_exact_and_its_files_80x80'):.1f} ms (target 150 ms)")
+print("each picture alone (17 by 17 is a grid of bench/many_grids.sh):")
+for name, row in sorted(rows.items()):
+    if name.startswith("BM_picture"):
+        shown = name[len("BM_picture<"):].replace("report::", "").replace(">", "")
+        print(f"  {shown:22} {row['real_time']:7.2f} ms {row['KB']:8.1f} KB")
+print("the session's files after n grids of 17 by 17 (written at most once a second):")
+for name, row in sorted(rows.items()):
+    if name.startswith("BM_session_files"):
+        kind, grids = name.split("/")[1:3]
+        file = ["session.json", "index.html", "scaling.svg"][int(kind)]
+        print(f"  {file:12} after {grids:>4}: {row['real_time']:7.2f} ms {row['KB']:8.1f} KB")
 whole = ms("BM_analysis_80x80/real_time")
 print(f"its analysis on all cores: {whole:.1f} ms (target 500 ms); each part alone:")
 for part, name in [("replays, side by side", "BM_analysis_replays_80x80/real_time"),

@@ -1,7 +1,8 @@
 // What the report costs: each solver on the 80 by 80 grid with its history
 // recorded beside the same solver unobserved; the writing of an 80 by 80
 // grid's files (JSON and two pictures); the direct solve of that grid with
-// the files it adds (the error picture and the page); and the analysis of
+// the files it adds (the error picture and the page); each picture alone,
+// and the session's files after many grids; and the analysis of
 // that grid, whole and part by part (the replays, the SOR factor sweep, the
 // Ritz values, and its files: its part of the JSON and the history file).
 // Only the recording is inside a timed run.
@@ -17,6 +18,7 @@
 #include "recorded_grid.h"
 #include "report/analysis.h"
 #include "report/analysis_json.h"
+#include "report/drawing.h"
 #include "report/exact.h"
 #include "report/files.h"
 #include "report/history_csv.h"
@@ -62,26 +64,26 @@ void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, Solver::kSo
 void BM_SOLVHS_plain(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, false); }
 void BM_SOLVHS_recorded(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, true); }
 
-// The recorded and assessed runs of one 80 by 80 grid, and a directory for
+// The recorded and assessed runs of one n by n grid, and a directory for
 // its files.
-struct Recorded80 {
+struct Recorded {
   SquareGrid p;
   report::GridRecord grid;
   std::string directory = scratch_directory();
   report::Directory files = std::move(*report::Directory::claim(directory).directory);
-  Recorded80() {
+  explicit Recorded(int n = 80) : p(n) {
     report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord finished) {
       report::assess(finished, system);
       grid = std::move(finished);
     });
     record_grid(recorder, p);
   }
-  ~Recorded80() { std::filesystem::remove_all(directory); }
+  ~Recorded() { std::filesystem::remove_all(directory); }
 };
 
 // The JSON file and the convergence and map pictures of an 80 by 80 grid.
 void BM_grid_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   for (auto _ : state) {
     r.files.write("grid.json", report::grid_document(r.grid).dump(1) + "\n");
     r.files.write("convergence.svg", report::convergence_svg(r.grid));
@@ -89,20 +91,73 @@ void BM_grid_files_80x80(benchmark::State& state) {
   }
 }
 
+// Each picture alone, of an n by n grid (17 by 17 is a grid of the many-grid
+// sweep): the grid's three, and the scaling picture of a session of 60 grids
+// of that size.
+template <std::string (*draw)(const report::GridRecord&)>
+void BM_picture(benchmark::State& state) {
+  Recorded r(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = draw(r.grid).size();
+  state.counters["KB"] = static_cast<double>(bytes) / 1000;
+}
+
+std::string scaling_of_60(const report::GridRecord& grid) {
+  std::vector<report::GridRecord> grids(60, grid);
+  return report::scaling_svg(grids);
+}
+
+// A 17 by 17 grid's three pictures in a drawing process of their own, as
+// the report draws them: the process's start and end included.
+void BM_grid_pictures_apart_17x17(benchmark::State& state) {
+  Recorded r(17);
+  report::Drawing drawing;
+  for (auto _ : state) {
+    std::vector<report::Drawing::Job> jobs;
+    for (auto draw : {report::convergence_svg, report::map_svg, report::error_svg})
+      jobs.push_back({[&, draw]() -> std::optional<std::string> {
+                        benchmark::DoNotOptimize(draw(r.grid));
+                        return std::nullopt;
+                      },
+                      "a picture"});
+    drawing.start(std::move(jobs));
+    drawing.wait_all();
+  }
+}
+
+// The session's files after n grids of 17 by 17, as the publisher keeps
+// them: session.json, index.html and scaling.svg, each alone.
+void BM_session_files(benchmark::State& state) {
+  Recorded r(17);
+  r.grid.keep_summary();
+  std::vector<report::GridRecord> grids(static_cast<std::size_t>(state.range(1)), r.grid);
+  for (std::size_t g = 0; g < grids.size(); ++g) grids[g].number = static_cast<int>(g + 1);
+  const report::SessionFacts facts;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0: bytes = report::json_text(report::session_document(facts, grids)).size(); break;
+      case 1: bytes = report::index_page(facts, grids, {}).size(); break;
+      case 2: bytes = report::scaling_svg(grids).size(); break;
+    }
+  }
+  state.counters["KB"] = static_cast<double>(bytes) / 1000;
+}
+
 // The direct solve of an 80 by 80 grid with the solvers' distances from it,
 // and the files it adds: the error picture and the grid's page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   for (auto _ : state) {
     report::assess(grid, r.p.band());
     r.files.write("error.svg", report::error_svg(grid));
-    r.files.write("grid.html", report::grid_page(grid));
+    r.files.write("grid.html", report::grid_page({}, grid, {}));
   }
 }
 
 // The analysis's files: its part of the grid's JSON, and the history file.
-void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
+void write_analysis_files(const Recorded& r, const report::GridRecord& grid) {
   nlohmann::ordered_json document = {{"runs", {nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object()}}};
@@ -113,7 +168,7 @@ void write_analysis_files(const Recorded80& r, const report::GridRecord& grid) {
 
 // The whole analysis of an 80 by 80 grid with its files, as the report makes it.
 void BM_analysis_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   for (auto _ : state) {
     report::analyse(grid, r.p.band());
@@ -124,7 +179,7 @@ void BM_analysis_80x80(benchmark::State& state) {
 // Its parts: the three replays side by side, the 21 runs of the sweep side
 // by side, the Ritz values of the conjugate gradient's 112 steps, the files.
 void BM_analysis_replays_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::Replay replays[3];
   std::vector<std::function<void()>> tasks;
   for (int s = 0; s < 3; ++s)
@@ -135,7 +190,7 @@ void BM_analysis_replays_80x80(benchmark::State& state) {
 }
 
 void BM_analysis_sweep_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   std::vector<report::SweepRun> sweep =
       report::omega_sweep(report::grid_theory(80, 80).omega_optimal);
   std::vector<std::function<void()>> tasks;
@@ -145,14 +200,14 @@ void BM_analysis_sweep_80x80(benchmark::State& state) {
 }
 
 void BM_analysis_ritz_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   const report::Replay cg =
       report::replay(r.p.band(), r.grid.runs[2], r.grid.solutions[2], r.grid.exact);
   for (auto _ : state) benchmark::DoNotOptimize(report::ritz_values(cg.alpha, cg.beta));
 }
 
 void BM_analysis_files_80x80(benchmark::State& state) {
-  Recorded80 r;
+  Recorded r;
   report::GridRecord grid = r.grid;
   report::analyse(grid, r.p.band());
   for (auto _ : state) write_analysis_files(r, grid);
@@ -166,6 +221,13 @@ BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<report::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_grid_pictures_apart_17x17)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 0 session.json, 1 index.html, 2 scaling.svg; after 100 and 1000 grids.
+BENCHMARK(BM_session_files)->ArgsProduct({{0, 1, 2}, {100, 1000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();

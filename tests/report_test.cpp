@@ -472,6 +472,22 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
   fs::remove_all(directory);
 }
 
+// A grid kept for the session's files holds no memory of its details: a
+// long session's would grow with its grids.
+TEST(ReportRecord, ASummaryHoldsNoMemoryOfItsDetails) {
+  report::GridRecord grid = recorded_grid(1, 10);
+  grid.analysis.runs[0].true_error_history.assign(100, 0.0);
+  ASSERT_GT(grid.runs[0].history.capacity(), 0u);
+  const report::RunRecord before = grid.runs[0];
+  grid.keep_summary();
+  for (const report::RunRecord& run : grid.runs) EXPECT_EQ(run.history.capacity(), 0u);
+  EXPECT_EQ(grid.runs[0].iterations, before.iterations) << "its figures kept";
+  EXPECT_EQ(grid.runs[0].max_error, before.max_error);
+  for (const std::vector<float>& solution : grid.solutions) EXPECT_EQ(solution.capacity(), 0u);
+  EXPECT_EQ(grid.exact.capacity(), 0u);
+  EXPECT_EQ(grid.analysis.runs[0].true_error_history.capacity(), 0u);
+}
+
 TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
             "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "

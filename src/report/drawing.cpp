@@ -33,12 +33,15 @@ Drawing::Drawing() : at_once_(usable_processors()) {}
 
 Drawing::~Drawing() { wait_all(); }
 
+void Drawing::fail(const Job& job, std::string line) {
+  failures_.push_back(std::move(line));
+  if (job.failed) job.failed();
+}
+
 void Drawing::start(std::vector<Job> jobs) {
-  std::vector<std::string> failures;
-  for (const Job& job : jobs) failures.push_back(job.failure);
   auto cannot_start = [&](int error) {
-    for (const std::string& failure : failures)
-      failures_.push_back(failure + ": cannot start its drawing: " + std::strerror(error));
+    for (const Job& job : jobs)
+      fail(job, job.failure + ": cannot start its drawing: " + std::strerror(error));
   };
   if (running_.size() >= at_once_) wait_oldest();
   int ends[2];
@@ -61,7 +64,7 @@ void Drawing::start(std::vector<Job> jobs) {
     ::close(ends[0]);
     return cannot_start(error);
   }
-  running_.push_back({pid, ends[0], std::move(failures)});
+  running_.push_back({pid, ends[0], std::move(jobs)});
 }
 
 void Drawing::run_apart(const std::vector<Job>& jobs, int telling) {
@@ -108,16 +111,17 @@ void Drawing::wait_oldest() {
   }
   std::size_t job = 0;
   bool failed = false;
-  for (std::size_t from = 0, end; (end = told.find('\n', from)) != std::string::npos;
+  for (std::size_t from = 0, end; (end = told.find('\n', from)) != std::string::npos &&
+                                  job < process.jobs.size();
        from = end + 1, ++job)
     if (end > from) {
-      failures_.push_back(told.substr(from, end - from));
+      fail(process.jobs[job], told.substr(from, end - from));
       failed = true;
     }
   // The jobs that the process did not live to end.
-  for (; job < process.failures.size(); ++job)
-    failures_.push_back(process.failures[job] + ": " + ending(status) +
-                        (failed ? ", after the failure above" : ""));
+  for (; job < process.jobs.size(); ++job)
+    fail(process.jobs[job], process.jobs[job].failure + ": " + ending(status) +
+                                (failed ? ", after the failure above" : ""));
 }
 
 void Drawing::wait_all() {

@@ -25,10 +25,12 @@ class Drawing {
  public:
   // One thing a drawing process does, and the line for standard error that
   // names it: the task's own when it fails, or `failure` followed by how
-  // the process ended when the process ends before the task does.
+  // the process ended when the process ends before the task does. `failed`,
+  // when given, is called here once the job is known to have failed.
   struct Job {
     std::function<std::optional<std::string>()> task;
     std::string failure;
+    std::function<void()> failed = {};
   };
 
   // At most one process a processor at a time.
@@ -53,8 +55,9 @@ class Drawing {
   struct Process {
     pid_t pid;
     int told;  // the reading end of what the process tells: a line a job
-    std::vector<std::string> failures;
+    std::vector<Job> jobs;  // their failures and what to call when they fail
   };
+  void fail(const Job& job, std::string line);
   // Each job tells its line, empty when it did what it does.
   [[noreturn]] void run_apart(const std::vector<Job>& jobs, int telling);
   void wait_oldest();

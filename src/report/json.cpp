@@ -6,6 +6,7 @@
 
 #include "report/analysis_json.h"
 #include "report/contents.h"
+#include "report/scaling.h"
 #include "solvers/band.h"
 
 namespace report {
@@ -89,6 +90,22 @@ nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_details) {
   return document;
 }
 
+// Each figure's power-law exponent per solver over the session's converged
+// runs; null where too few sizes converged.
+nlohmann::ordered_json scaling_document(const std::vector<GridRecord>& grids) {
+  nlohmann::ordered_json scaling = nlohmann::ordered_json::object();
+  for (const ScalingFigure& figure : scaling_figures()) {
+    nlohmann::ordered_json exponents = nlohmann::ordered_json::object();
+    for (int s = 0; s < 3; ++s) {
+      const auto solver = static_cast<solvers::Solver>(s);
+      const std::optional<PowerLaw> law = power_law(converged_points(grids, solver, figure));
+      exponents[solver_key(solver)] = law ? number(law->exponent) : nullptr;
+    }
+    scaling[figure.key] = std::move(exponents);
+  }
+  return scaling;
+}
+
 }  // namespace
 
 nlohmann::ordered_json number(std::optional<double> value) {
@@ -150,6 +167,7 @@ nlohmann::ordered_json session_document(const SessionFacts& facts,
   document["compiler"] = facts.compiler;
   document["build_type"] = facts.build_type;
   document["flags"] = facts.flags;
+  document["scaling"] = scaling_document(grids);
   document["grids"] = std::move(entries);
   return document;
 }

@@ -36,8 +36,9 @@ struct SessionFacts {
   std::string compiler, build_type, flags;
 };
 
-// session.json: the facts of the session and each grid so far, without
-// settings, histories and solutions, with the name of the grid's file.
+// session.json: the facts of the session, the exponents of the scaling
+// picture's power laws (scaling.h), and each grid so far, without settings,
+// histories and solutions, with the name of the grid's file.
 nlohmann::ordered_json session_document(const SessionFacts& facts,
                                         const std::vector<GridRecord>& grids);
 

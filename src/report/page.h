@@ -3,6 +3,7 @@
 // nothing loaded from anywhere but the directory itself.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,21 @@
 
 namespace report {
 
-// The session's facts and the session's pictures on top, as far as they are
-// written by then, and a table of every grid so far: three rows a grid (one
-// a solver) with its iterations, error reduction, seconds and largest true
-// error, the best figure of each column within a grid marked, each grid
-// linked to its own page.
-std::string index_page(const SessionFacts& facts, const std::vector<GridRecord>& grids);
+// Both pages open with the session's facts (version, start, processor, the
+// build) and a key to their words and marks. Their pictures link to
+// themselves; one named in `missing`, a picture that could not be written,
+// is named on the page instead, and not linked.
+
+// The session's pictures, as far as they are written by then, and a table
+// of every grid so far: three rows a grid (one a solver) with each run's
+// outcome, iterations, error reduction, milliseconds, the screen's CPU
+// seconds and largest true error; the best figure of a column within a grid
+// marked among the runs that converged; each grid linked to its own page.
+std::string index_page(const SessionFacts& facts, const std::vector<GridRecord>& grids,
+                       const std::set<std::string>& missing);
 
 // One grid's page: its rows of the table and its pictures.
-std::string grid_page(const GridRecord& grid);
+std::string grid_page(const SessionFacts& facts, const GridRecord& grid,
+                      const std::set<std::string>& missing);
 
 }  // namespace report

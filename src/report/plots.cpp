@@ -1,434 +1,533 @@
-// The pictures: line plots with legends and a shaded contour map, each one
-// PLplot stream writing one SVG text into memory.
+// The pictures: line plots of histories and figures, and images of node
+// values, drawn from a few shared pieces: the palette with the solvers'
+// styles, the logarithmic scale with its floor for zeros, the legend, and
+// the image of node values with its colour scale.
 #include "report/plots.h"
 
-#include <plstream.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
-#include <memory>
-#include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "report/scaling.h"
 #include "solvers/band.h"
 
 namespace report {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;  // the SVG page in points
+// ---------------------------------------------------------------- palette
 
-// Colour map 0: the ground, the ink, and the three solvers' lines in the
-// driver's order.
-constexpr PLINT kGround = 0, kInk = 1;
-constexpr PLINT kSolverColour[3] = {2, 3, 4};
-struct Rgb {
-  PLINT red, green, blue;
+constexpr Rgb kInk{0, 0, 0}, kFloorGrey{150, 150, 150};
+
+// Each solver's colour (Okabe and Ito's, told apart by colour-blind
+// readers too) and marker, in the driver's order.
+struct SolverStyle {
+  Rgb colour;
+  Marker marker;
 };
-constexpr Rgb kGroundRgb{255, 255, 255}, kInkRgb{0, 0, 0};
-constexpr Rgb kSolverRgb[3] = {{200, 40, 40}, {30, 120, 200}, {20, 150, 60}};
-
-// PLplot's line styles, line widths and symbols, by their codes.
-constexpr PLINT kSolid = 1, kDashed = 2;
-constexpr PLFLT kSolverLine = 2, kThinLine = 1;
-constexpr PLINT kDot = 17, kStar = 18;  // a filled circle, a filled star
-constexpr PLFLT kStarScale = 2.5;       // the true error's star, against the usual size
-
-// The solution the map shows: the conjugate gradient's, as the screen's map.
-constexpr solvers::Solver kMapped = solvers::Solver::kHestenesStiefel;
-
-// What the library said when it last broke an operation off, and who hears
-// it before it ends the process.
-std::string complaint;
-std::function<void(const std::string&)> fatal_error;
-
-void note_complaint(const char* words) {
-  if (complaint.empty()) complaint = words;
+constexpr SolverStyle kSolverStyles[3] = {
+    {{213, 94, 0}, Marker::kCircle},     // Gauss-Seidel: vermilion circles
+    {{0, 114, 178}, Marker::kSquare},    // SOR: blue squares
+    {{0, 158, 115}, Marker::kTriangle},  // Hestenes-Stiefel: bluish green triangles
+};
+const SolverStyle& style_of(solvers::Solver solver) {
+  return kSolverStyles[static_cast<int>(solver)];
 }
 
-// PLplot ends the process with the status this returns.
-int end_of_process(const char* words) {
-  if (fatal_error) fatal_error(words);
-  return 1;
-}
+// Node values: kSteps colours from dark blue through green to light
+// yellow, then the colour of an exact 0 on a logarithmic scale and the
+// colour of a node without a value (not a number).
+constexpr int kSteps = 240;
+constexpr std::uint8_t kZeroCell = kSteps, kNoValueCell = kSteps + 1;
+constexpr Rgb kZeroColour{200, 200, 200}, kNoValueColour{255, 255, 255};
 
-// Once a process, before the library's first use: its support files (fonts,
-// colour maps) from its installed data directory, which it searches only
-// after the working directory unless PLPLOT_LIB names it, and a setting of
-// the user's own kept; its errors heard, not printed.
-void set_up_library() {
-  [[maybe_unused]] static const bool done = [] {
-    ::setenv("PLPLOT_LIB", VARNO_PLPLOT_DATA, 0);  // VARNO_PLPLOT_DATA comes from the build
-    ::plsabort(note_complaint);
-    ::plsexit(end_of_process);
-    return true;
+const std::vector<Rgb>& value_colours() {
+  static const std::vector<Rgb> colours = [] {
+    constexpr Rgb kThrough[] = {{68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98},
+                                {253, 231, 37}};
+    constexpr int kParts = std::size(kThrough) - 1;
+    std::vector<Rgb> all;
+    for (int step = 0; step < kSteps; ++step) {
+      const double at = static_cast<double>(step) / (kSteps - 1) * kParts;
+      const int part = std::min(static_cast<int>(at), kParts - 1);
+      const double t = at - part;
+      auto mix = [&](std::uint8_t Rgb::*channel) {
+        return static_cast<std::uint8_t>(
+            std::lround(kThrough[part].*channel * (1 - t) + kThrough[part + 1].*channel * t));
+      };
+      all.push_back({mix(&Rgb::red), mix(&Rgb::green), mix(&Rgb::blue)});
+    }
+    all.push_back(kZeroColour);
+    all.push_back(kNoValueColour);
+    return all;
   }();
+  return colours;
 }
 
-// Whether the library has its SVG device. Named but missing, the device is
-// asked for on standard input and output.
-bool has_svg_device() {
-  constexpr int kMost = 128;  // more than the library's devices
-  const char* menus[kMost];
-  const char* names[kMost];
-  const char** menu_list = menus;
-  const char** name_list = names;
-  int count = kMost;
-  ::plgDevs(&menu_list, &name_list, &count);
-  return std::any_of(names, names + count,
-                     [](const char* name) { return std::string_view(name) == "svg"; });
+// ------------------------------------------------- the page and its text
+
+constexpr double kText = 10.5, kTitle = 12.5;  // the text's height in points
+constexpr double kRow = 19;          // points from one legend row to the next
+
+// The step of a whole-number axis of `count` units over `length` points:
+// 1, 2, 5, 10, 20, ..., at most eight labels and one every 28 points.
+double whole_step(double count, double length) {
+  const double labels = std::clamp(std::floor(length / 28), 1.0, 8.0);
+  for (double magnitude = 1;; magnitude *= 10)
+    for (int leading : {1, 2, 5})
+      if (std::floor(count / (leading * magnitude)) <= labels) return leading * magnitude;
 }
 
-// An SVG picture drawn into memory. PLplot closes the stream's file when
-// the stream ends, which completes the text.
-class Svg {
- public:
-  // A page `panels` pictures wide; `subpages` false when the caller places
-  // the panels' viewports on the one page itself.
-  explicit Svg(int panels, bool subpages = true) {
-    set_up_library();
-    complaint.clear();
-    if (!has_svg_device())
-      throw PlottingError(complaint.empty() ? "the plotting library has no svg device"
-                                            : "the plotting library failed: " + complaint);
-    file_ = open_memstream(&text_, &size_);
-    if (file_ == nullptr) throw std::bad_alloc();  // else PLplot would ask for a file name
-    stream_ = std::make_unique<plstream>();
-    configure(*stream_, panels, subpages);
+// The axes' words, beside the current viewport: `left` character heights
+// left of it (room for the labels of its values).
+void axis_words(Canvas& canvas, const char* x_words, const char* y_words, double left) {
+  canvas.pls().mtex("b", 3.5, 0.5, 0.5, x_words);
+  canvas.pls().mtex("l", left, 0.5, 0.5, y_words);
+}
+
+// A title centred over `width` points from `left`, at `top`.
+void title(Canvas& canvas, const std::string& words, double left, double width, double top) {
+  canvas.page_window();
+  canvas.text_height(kTitle);
+  canvas.pls().ptex(left + width / 2, top, 1, 0, 0.5, words.c_str());
+  canvas.text_height(kText);
+}
+
+// Lines of text from `top` down, left-aligned at `left`.
+double text_lines(Canvas& canvas, std::span<const std::string> lines, double left, double top) {
+  canvas.page_window();
+  for (const std::string& line : lines) {
+    canvas.pls().ptex(left, top, 1, 0, 0, line.c_str());
+    top += kRow;
   }
-  ~Svg() { std::free(text_); }
-  Svg(const Svg&) = delete;
-  Svg& operator=(const Svg&) = delete;
-  plstream& operator*() { return *stream_; }
-  plstream* operator->() { return stream_.get(); }
-  // Ends the stream and hands over the SVG text; a picture the library
-  // broke off is none.
-  std::string finish() {
-    stream_.reset();
-    if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
-    return text_ != nullptr ? std::string(text_, size_) : std::string();
+  return top;
+}
+
+// ---------------------------------------------------------------- legend
+
+// An entry of a legend: its words after its sample, a line (dashed or
+// not), a marker, or both, in its colour.
+struct LegendEntry {
+  std::string words;
+  Rgb colour = kInk;
+  bool line = false, dashed = false;
+  std::optional<Marker> marker;
+};
+
+// The entries in rows from `top` down, `columns` to a row over `width`
+// points from `left`; returns the points below the last row.
+double legend(Canvas& canvas, std::span<const LegendEntry> entries, double left, double top,
+              double width, int columns) {
+  constexpr double kSample = 28, kGap = 7;
+  canvas.page_window();
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const LegendEntry& entry = entries[e];
+    const double x = left + width / columns * static_cast<double>(e % columns);
+    const double y = top + kRow * static_cast<double>(e / columns);
+    const PagePoint ends[2] = {{x, y}, {x + kSample, y}};
+    if (entry.line) canvas.line(ends, entry.colour, entry.dashed ? 1 : 2, entry.dashed);
+    const PagePoint middle[1] = {{x + kSample / 2, y}};
+    if (entry.marker) canvas.markers(middle, *entry.marker, entry.colour, 4);
+    canvas.pls().ptex(x + kSample + kGap, y, 1, 0, 0, entry.words.c_str());
+  }
+  const std::size_t rows = (entries.size() + columns - 1) / columns;
+  return top + kRow * static_cast<double>(rows);
+}
+
+// ------------------------------------------ logarithmic scale and floor
+
+// A logarithmic scale over the positive values taken, in whole decades,
+// with a floor below its lowest decade where a value of exactly 0 is drawn.
+class LogScale {
+ public:
+  void take(double value) {
+    if (value == 0) zero_ = true;
+    if (!(value > 0) || !std::isfinite(value)) return;
+    least_ = std::min(least_, std::log10(value));
+    most_ = std::max(most_, std::log10(value));
+  }
+  // At most `decades` decades: the values below share the lowest.
+  void keep_decades(int decades) { kept_ = decades; }
+
+  // The lowest and highest decade, one decade when nothing positive was taken.
+  double low() const {
+    if (least_ > most_) return -1;
+    const double low = std::floor(least_);
+    const double top = high();
+    return kept_ ? std::max(low, top - *kept_) : std::min(low, top - 1);
+  }
+  double high() const { return least_ > most_ ? 0 : std::max(std::ceil(most_), std::floor(least_) + 1); }
+  bool has_zero() const { return zero_; }
+  // Where a zero is drawn, and the lower end of an axis that shows it.
+  double floor() const { return low() - 0.6; }
+  double bottom() const { return zero_ ? floor() - 0.3 : low(); }
+  // Where a value is drawn: the log of a positive value, a zero on the
+  // floor; none for the others.
+  std::optional<double> at(double value) const {
+    if (value == 0) return floor();
+    if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
+    return std::log10(value);
   }
 
  private:
-  // White ground, black ink, the solvers' colours, `panels` side by side.
-  void configure(plstream& pls, int panels, bool subpages);
-
-  char* text_ = nullptr;
-  std::size_t size_ = 0;
-  FILE* file_ = nullptr;
-  std::unique_ptr<plstream> stream_;
+  double least_ = std::numeric_limits<double>::infinity();
+  double most_ = -std::numeric_limits<double>::infinity();
+  bool zero_ = false;
+  std::optional<int> kept_;
 };
 
-void Svg::configure(plstream& pls, int panels, bool subpages) {
-  pls.sdev("svg");
-  pls.sfile(file_);
-  pls.spage(0, 0, kWidth * panels, kHeight, 0, 0);
-  pls.scolbg(kGroundRgb.red, kGroundRgb.green, kGroundRgb.blue);
-  pls.scol0(kInk, kInkRgb.red, kInkRgb.green, kInkRgb.blue);
-  for (int s = 0; s < 3; ++s)
-    pls.scol0(kSolverColour[s], kSolverRgb[s].red, kSolverRgb[s].green, kSolverRgb[s].blue);
-  pls.ssub(subpages ? panels : 1, 1);
+// The current viewport's y axis on `scale`, its window running from
+// scale.bottom() to scale.high(): decades labelled on the left, and when
+// the scale has zeros the floor, a grey line labelled 0 beneath them.
+void log_y_axis(Canvas& canvas, const LogScale& scale) {
+  plstream& pls = canvas.pls();
+  PLFLT vx0, vx1, vy0, vy1, wx0, wx1, wy0, wy1;
+  pls.gvpd(vx0, vx1, vy0, vy1);
+  pls.gvpw(wx0, wx1, wy0, wy1);
+  // The decades' part of the viewport, for PLplot's logarithmic labels.
+  const double decades_from = vy0 + (scale.low() - wy0) / (wy1 - wy0) * (vy1 - vy0);
+  pls.vpor(vx0, vx1, decades_from, vy1);
+  pls.wind(wx0, wx1, scale.low(), scale.high());
+  pls.box("", 0, 0, "bcnstlv", 0, 0);
+  pls.vpor(vx0, vx1, vy0, vy1);
+  pls.wind(wx0, wx1, wy0, wy1);
+  if (!scale.has_zero()) return;
+  const PagePoint floor[2] = {canvas.at(wx0, scale.floor()), canvas.at(wx1, scale.floor())};
+  canvas.line(floor, kFloorGrey, 1);
+  pls.mtex("lv", 0.6, (scale.floor() - wy0) / (wy1 - wy0), 1, "0");
 }
 
-// Log10 of the positive finite values, the others left out of the range.
-struct LogRange {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
-  void take(double value) {
-    if (!(value > 0) || !std::isfinite(value)) return;
-    low = std::min(low, std::log10(value));
-    high = std::max(high, std::log10(value));
-  }
-  // The range padded to whole decades, one decade when nothing was taken.
-  std::pair<double, double> decades() const {
-    if (low > high) return {-1, 0};
-    double from = std::floor(low), to = std::ceil(high);
-    if (from == to) to = from + 1;
-    return {from, to};
+// ------------------------------------------------ images of node values
+
+// Where values fall on a colour scale from `low` to `high`, or on a
+// logarithmic one from 10^low to 10^high with 0 in its own colour.
+struct ColourScale {
+  double low, high;
+  bool logarithmic;
+  std::uint8_t cell(double value) const {
+    if (!std::isfinite(value)) return kNoValueCell;
+    if (logarithmic) {
+      if (value == 0) return kZeroCell;
+      value = std::log10(value);
+    }
+    const double t = std::clamp((value - low) / (high - low), 0.0, 1.0);
+    return static_cast<std::uint8_t>(std::lround(t * (kSteps - 1)));
   }
 };
 
-// The shading of values: dark blue through green to yellow, light for the
-// high values.
-void shade_dark_to_light(plstream& pls) {
-  PLFLT at[] = {0, 0.25, 0.5, 0.75, 1};
-  PLFLT red[] = {0.27, 0.23, 0.13, 0.37, 0.99}, green[] = {0.00, 0.32, 0.57, 0.79, 0.91},
-        blue[] = {0.33, 0.55, 0.55, 0.38, 0.14};
-  pls.scmap1n(256);
-  pls.scmap1l(true, 5, at, red, green, blue, nullptr);
-}
-
-// A colour bar of shaded bands: where it stands and how it is labelled.
-struct ColourBar {
-  const char* label;   // below the bar
-  const char* axis;    // PLplot's options for its value axis
-  PLINT options = 0;   // added to PL_COLORBAR_SHADE
-  PLINT position = 0;  // PLplot's: 0 is right of the viewport
-  PLFLT x = 0;         // its distance from the viewport
-  PLFLT width = 0, height = 0;
-  PLFLT tick = 0;  // the step between labelled values; 0 leaves it to PLplot
+// The plot area of a grid's nodes in points, the cells square, its longer
+// side `longest`.
+struct Area {
+  double width, height;
 };
-
-// A colour bar of the shaded bands between `edges`, in the ink's colour.
-void colour_bar(plstream& pls, std::span<PLFLT> edges, const ColourBar& bar) {
-  PLINT label_options[] = {PL_COLORBAR_LABEL_BOTTOM};
-  const char* labels[] = {bar.label};
-  const char* axis_options[] = {bar.axis};
-  PLFLT ticks[] = {bar.tick};
-  PLINT subticks[] = {0}, values_count[] = {static_cast<PLINT>(edges.size())};
-  PLFLT* values[] = {edges.data()};
-  PLFLT bar_width = 0, bar_height = 0;
-  // On the ground, boxed in solid ink, no caps, no contours; one label and
-  // one axis.
-  pls.colorbar(&bar_width, &bar_height, PL_COLORBAR_SHADE | bar.options, bar.position, bar.x, 0,
-               bar.width, bar.height, kGround, kInk, kSolid, 0, 0, 0, 0, 1, label_options,
-               labels, 1, axis_options, ticks, subticks, values_count, values);
+Area node_area(const GridRecord& grid, double longest) {
+  const double cell = longest / std::max(grid.nx, grid.ny);
+  return {cell * grid.nx, cell * grid.ny};
 }
 
-// Grid indices from 0 to the grid's I and J from 1.
-void one_based(PLFLT i, PLFLT j, PLFLT* x, PLFLT* y, PLPointer) { *x = i + 1, *y = j + 1; }
+// The grid's nodes in the viewport between `left`,`top` and the area's
+// size, a cell a node coloured on `scale` from `values` (node k = (J-1)*NX
+// + I at k-1), grid row 1 at the top, with whole-node axes.
+void node_image(Canvas& canvas, const GridRecord& grid, std::span<const double> values,
+                const ColourScale& scale, double left, double top, Area area) {
+  canvas.viewport(left, top, left + area.width, top + area.height);
+  canvas.window(0.5, grid.nx + 0.5, grid.ny + 0.5, 0.5);
+  std::vector<std::uint8_t> cells;
+  for (double value : values) cells.push_back(scale.cell(value));
+  // A block of pixels a cell, the image's longer side 240 pixels or more.
+  const int block = (240 + std::max(grid.nx, grid.ny) - 1) / std::max(grid.nx, grid.ny);
+  canvas.image(canvas.at(0.5, 0.5), canvas.at(grid.nx + 0.5, grid.ny + 0.5), grid.nx, grid.ny,
+               cells, value_colours(), block);
+  // Ticks on labelled nodes only: the cells show the others.
+  canvas.pls().box("bcnt", whole_step(grid.nx, area.width), 0, "bcntv",
+                   whole_step(grid.ny, area.height), 0);
+  axis_words(canvas, "column I", "row J", 3.4);
+}
 
-// A legend of the three solvers' lines inside the plot, at `position`.
-void legend(plstream& pls, PLINT position) {
-  PLINT options[3], colours[3], styles[3] = {kSolid, kSolid, kSolid};
-  PLFLT widths[3] = {kSolverLine, kSolverLine, kSolverLine};
-  const char* names[3];
-  for (int s = 0; s < 3; ++s) {
-    options[s] = PL_LEGEND_LINE;
-    colours[s] = kSolverColour[s];
-    names[s] = solver_name(static_cast<solvers::Solver>(s));
+// A colour bar of `scale` between `top` and `bottom` at `left`, labelled by
+// `label` below it. A logarithmic one labels its decades, the lowest as
+// "<= 1e-k" (the values below it share its colour), and has a swatch of
+// the colour of 0 under it.
+void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, double left,
+                double top, double bottom) {
+  constexpr double kWidth = 16, kLabelGap = 6;
+  plstream& pls = canvas.pls();
+  canvas.viewport(left, top, left + kWidth, bottom);
+  canvas.window(0, 1, scale.low, scale.high);
+  std::vector<std::uint8_t> cells;
+  for (int step = kSteps - 1; step >= 0; --step) cells.push_back(static_cast<std::uint8_t>(step));
+  canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells,
+               value_colours());
+  if (!scale.logarithmic) {
+    // Ticks inside the bar, the values to its right clear of them.
+    pls.box("bc", 0, 0, "bcmtv", 0, 0);
+  } else {
+    pls.box("bc", 0, 0, "bct", 1, 0);
+    std::vector<std::pair<PagePoint, std::string>> labels;
+    for (double decade = scale.low; decade <= scale.high; ++decade) {
+      const std::string power = "1e" + std::to_string(static_cast<int>(decade));
+      labels.push_back({canvas.at(1, decade), decade == scale.low ? "<= " + power : power});
+    }
+    const PagePoint swatch = {left, bottom + 14};
+    canvas.page_window();
+    for (const auto& [at, words] : labels)
+      pls.ptex(at.x + kLabelGap, at.y, 1, 0, 0, words.c_str());
+    const std::uint8_t zero[1] = {kZeroCell};
+    canvas.image(swatch, {swatch.x + kWidth, swatch.y + kWidth}, 1, 1, zero, value_colours());
+    const PLFLT x[5] = {swatch.x, swatch.x + kWidth, swatch.x + kWidth, swatch.x, swatch.x};
+    const PLFLT y[5] = {swatch.y, swatch.y, swatch.y + kWidth, swatch.y + kWidth, swatch.y};
+    pls.line(5, x, y);
+    pls.ptex(swatch.x + kWidth + kLabelGap, swatch.y + kWidth / 2, 1, 0, 0, "0");
+    bottom = swatch.y + kWidth;
   }
-  PLFLT width = 0, height = 0;
-  // 0.02 in from the corner, lines 0.1 long, on the ground and boxed in
-  // solid ink; the three entries in PLplot's layout, their text 1.0 from the
-  // lines, 0.8 high, 2.0 apart.
-  pls.legend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             position | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, kGround, kInk, kSolid, 0, 0, 3,
-             options, 1.0, 0.8, 2.0, 0.0, colours, names, nullptr, nullptr, nullptr, nullptr,
-             colours, styles, widths, nullptr, nullptr, nullptr, nullptr);
+  canvas.page_window();
+  pls.ptex(left + kWidth / 2, bottom + 22, 1, 0, 0.5, label);
 }
+
+// ------------------------------------------------------------ the words
+
+// Two decimals with a decimal point whatever the locale.
+std::string two_decimals(double value) {
+  char digits[32];
+  return {digits,
+          std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr};
+}
+
+std::string size_of(const GridRecord& grid) {
+  return std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
+}
+
+// A run's outcome and iterations: "Gauss-Seidel: converged, 1033
+// iterations", "... broken off after 48", "... limit of 6400 reached".
+std::string run_words(const RunRecord& run, int limit) {
+  const std::string name = std::string(solver_name(run.solver)) + ": ";
+  const std::string_view ended = outcome(run.solver, run.ifail);
+  const std::string count = std::to_string(run.iterations);
+  if (ended == "converged")
+    return name + "converged, " + count + (run.iterations == 1 ? " iteration" : " iterations");
+  if (ended == "break") return name + "broken off after " + count;
+  if (ended == "limit") return name + "limit of " + std::to_string(limit) + " reached";
+  if (ended == "singular") return name + "matrix singular, after " + count;
+  return name + std::string(ended);
+}
+
+// What each solver's error measure is, as caption lines.
+const std::string kMeasureLines[] = {
+    "error measure ERRN: for Gauss-Seidel and SOR the largest change of a node",
+    "in a sweep, for Hestenes-Stiefel the largest residual |A*x - B|"};
+
+// ----------------------------------------------------------- the plots
+
+constexpr int kMarkersPerLine = 8;  // along each history, apart from its last
 
 }  // namespace
 
-void on_fatal_plotting_error(std::function<void(const std::string& words)> fatal) {
-  fatal_error = std::move(fatal);
-}
-
 std::string convergence_svg(const GridRecord& grid) {
-  LogRange range;
-  std::size_t longest = 1;
-  for (const RunRecord& run : grid.runs) {
-    for (float e : run.history) range.take(e);
-    range.take(solvers::kConvergence * run.err0);
-    if (run.max_error) range.take(*run.max_error);
-    longest = std::max(longest, run.history.size());
+  constexpr double kWidth = 680, kLeft = 80, kRight = kWidth - 20, kTop = 45, kPlot = 320;
+  const std::string heading = "Convergence on the " + size_of(grid) + " grid";
+  std::vector<LegendEntry> entries;
+  for (const RunRecord& run : grid.runs)
+    entries.push_back({run_words(run, grid.nodes()), style_of(run.solver).colour, true, false,
+                       style_of(run.solver).marker});
+  std::size_t longest = 0;
+  for (const RunRecord& run : grid.runs) longest = std::max(longest, run.history.size());
+  if (longest == 0) {
+    // Nothing to draw: the picture says so, and how each run ended.
+    Canvas canvas(kWidth, 100 + kRow * 4);
+    title(canvas, heading, 0, kWidth, 30);
+    const std::string nothing[] = {"No run made an iteration, so there is no history to draw:"};
+    const double below = text_lines(canvas, nothing, kLeft, 70);
+    legend(canvas, entries, kLeft, below, kRight - kLeft, 1);
+    return canvas.finish();
   }
-  const auto [low, high] = range.decades();
-  Svg pls(1);
-  pls->init();
-  pls->col0(kInk);
-  const PLFLT last = static_cast<PLFLT>(longest) * 1.04;  // room for the last markers
-  pls->env(1, last, low, high, 0, 20);  // 20: log scale on y
-  const std::string title = "Convergence on the " + std::to_string(grid.nx) + " by " +
-                            std::to_string(grid.ny) + " grid";
-  pls->lab("iteration", "error measure ERRN; marker: max |x - x*| at the end", title.c_str());
-  for (int s = 0; s < 3; ++s) {
-    const RunRecord& run = grid.runs[s];
-    pls->col0(kSolverColour[s]);
-    pls->width(kSolverLine);
-    pls->lsty(kSolid);
-    // The history as runs of drawable points; a zero or NaN breaks the line.
-    std::vector<PLFLT> x, y;
+  entries.push_back({"max |x - x*| at the run's end, on the same scale", kInk, false, false,
+                     Marker::kStar});
+  entries.push_back(
+      {"stopping level: 5.0E-4 times the run's first ERRN", kInk, true, true, std::nullopt});
+
+  LogScale scale;
+  for (const RunRecord& run : grid.runs) {
+    for (float e : run.history) scale.take(e);
+    if (run.history.empty()) continue;
+    scale.take(solvers::kConvergence * run.history.front());
+    if (run.max_error) scale.take(*run.max_error);
+  }
+  const double below_plot = kTop + kPlot;
+  Canvas canvas(kWidth, below_plot + 55 + kRow * (entries.size() + std::size(kMeasureLines)) + 10);
+  plstream& pls = canvas.pls();
+  canvas.text_height(kText);
+  const double last = static_cast<double>(longest) * 1.03 + 0.5;  // room for the last markers
+  canvas.viewport(kLeft, kTop, kRight, below_plot);
+  canvas.window(0.5, last, scale.bottom(), scale.high());
+  pls.box("bcnt", whole_step(last, kRight - kLeft), 0, "bc", 0, 0);
+  log_y_axis(canvas, scale);
+  axis_words(canvas, "iteration", "ERRN and max |x - x*|", 4.6);
+  for (const RunRecord& run : grid.runs) {
+    const SolverStyle& style = style_of(run.solver);
+    // The history as runs of drawable points; a NaN or infinity breaks the line.
+    std::vector<PagePoint> line, marked;
     auto flush = [&] {
-      if (x.size() == 1) pls->poin(1, x.data(), y.data(), kDot);
-      if (x.size() > 1) pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
-      x.clear(), y.clear();
+      canvas.line(line, style.colour, 2);
+      line.clear();
     };
-    for (std::size_t i = 0; i < run.history.size(); ++i) {
-      const double e = run.history[i];
-      if (e > 0 && std::isfinite(e)) {
-        x.push_back(static_cast<PLFLT>(i + 1));
-        y.push_back(std::log10(e));
-      } else {
+    const std::size_t n = run.history.size();
+    // Markers spread along the line, each solver's a little apart from the others'.
+    const std::size_t every = n <= kMarkersPerLine ? 1 : n / kMarkersPerLine;
+    const std::size_t offset = every * (static_cast<std::size_t>(run.solver) + 1) / 4 % every;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::optional<double> y = scale.at(run.history[i]);
+      if (!y) {
         flush();
+        continue;
+      }
+      line.push_back(canvas.at(static_cast<double>(i + 1), *y));
+      if (i % every == offset) marked.push_back(line.back());
+    }
+    if (line.size() == 1) marked.push_back(line.back());
+    flush();
+    canvas.markers(marked, style.marker, style.colour, 4);
+    if (n > 0) {
+      const double stop = std::log10(solvers::kConvergence * run.history.front());
+      if (std::isfinite(stop)) {
+        const PagePoint level[2] = {canvas.at(1, stop), canvas.at(static_cast<double>(longest), stop)};
+        canvas.line(level, style.colour, 1, true);
       }
     }
-    flush();
-    if (run.max_error && *run.max_error > 0 && std::isfinite(*run.max_error)) {
-      // The run's true error, where its history ends.
-      PLFLT mx = static_cast<PLFLT>(std::max<std::size_t>(run.history.size(), 1));
-      PLFLT my = std::log10(*run.max_error);
-      pls->ssym(0, kStarScale);
-      pls->poin(1, &mx, &my, kStar);
-      pls->ssym(0, 1);
-    }
-    const double stop = solvers::kConvergence * run.err0;  // the stopping level, dashed
-    if (stop > 0 && std::isfinite(stop)) {
-      pls->lsty(kDashed);
-      pls->width(kThinLine);
-      PLFLT sx[2] = {1, static_cast<PLFLT>(longest)}, sy[2] = {std::log10(stop), std::log10(stop)};
-      pls->line(2, sx, sy);
-      pls->lsty(kSolid);
-    }
+    // The true error where the history ends; a run without one has none to end.
+    if (run.max_error && n > 0)
+      if (const std::optional<double> y = scale.at(*run.max_error)) {
+        const PagePoint star[1] = {canvas.at(static_cast<double>(n), *y)};
+        canvas.markers(star, Marker::kStar, style.colour, 5);
+      }
   }
-  pls->width(kThinLine);
-  pls->col0(kInk);
-  legend(*pls, PL_POSITION_TOP | PL_POSITION_RIGHT);
-  return pls.finish();
+  title(canvas, heading, kLeft, kRight - kLeft, 28);
+  const double below = legend(canvas, entries, kLeft, below_plot + 55, kRight - kLeft, 1);
+  text_lines(canvas, kMeasureLines, kLeft, below);
+  return canvas.finish();
 }
 
 std::string map_svg(const GridRecord& grid) {
-  const std::vector<float>& x = grid.solutions[static_cast<int>(kMapped)];
-  const int nx = grid.nx, ny = grid.ny;
-  float minimum = std::numeric_limits<float>::infinity(), maximum = -minimum;
+  constexpr double kLeft = 70, kTop = 50, kBottomMargin = 60, kBarGap = 30, kBarLabels = 70;
+  const std::vector<float>& x = grid.solutions[static_cast<int>(solvers::Solver::kHestenesStiefel)];
+  double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum;
   for (float v : x)
-    if (std::isfinite(v)) minimum = std::min(minimum, v), maximum = std::max(maximum, v);
+    if (std::isfinite(v)) minimum = std::min<double>(minimum, v), maximum = std::max<double>(maximum, v);
   if (minimum > maximum) minimum = maximum = 0;
-  // The map's ten levels, min + d*(max - min)/9; a flat solution gets one band.
-  constexpr int kLevels = 10;
-  PLFLT levels[kLevels];
-  const double span = maximum > minimum ? maximum - minimum : 1.0;
-  for (int d = 0; d < kLevels; ++d) levels[d] = minimum + span * d / (kLevels - 1);
-  PLFLT** z = nullptr;
-  Svg pls(1);
-  pls->init();
-  pls->Alloc2dGrid(&z, nx, ny);
-  for (int I = 0; I < nx; ++I)
-    for (int J = 0; J < ny; ++J) {
-      const float v = x[J * nx + I];
-      z[I][J] = std::isfinite(v) ? v : minimum;
-    }
-  pls->adv(0);
-  pls->vpor(0.1, 0.82, 0.1, 0.9);
-  pls->wind(1, nx, ny, 1);  // grid row 1 at the top
-  shade_dark_to_light(*pls);
-  pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, levels, kLevels, 1, 0, 0, plcallback::fill,
-              true, nullptr, nullptr);
-  pls->col0(kInk);
-  pls->cont(z, nx, ny, 1, nx, 1, ny, levels, kLevels, one_based, nullptr);
-  pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
-  const std::string title = std::string(solver_name(kMapped)) + " solution on the " +
-                            std::to_string(nx) + " by " + std::to_string(ny) + " grid";
-  pls->lab("column I", "row J", title.c_str());
-  pls->schr(0, 0.75);
-  pls->prec(1, 3);  // the levels' values to three decimals
-  colour_bar(*pls, {levels, kLevels},
-             {.label = "value",
-              .axis = "bcvtm",
-              .options = PL_COLORBAR_SHADE_LABEL,
-              .x = 0.02,
-              .width = 0.04,
-              .height = 0.8});
-  pls->Free2dGrid(z, nx, ny);
-  return pls.finish();
+  if (minimum == maximum) minimum -= 0.5, maximum += 0.5;  // a flat solution in the middle
+  const Area area = node_area(grid, 480);
+  const std::string heading = std::string(solver_name(solvers::Solver::kHestenesStiefel)) +
+                              " solution on the " + size_of(grid) + " grid";
+  // The map and its bar in the middle of a page wide enough for the title.
+  const double group = kLeft + area.width + kBarGap + 16 + kBarLabels;
+  const double width = std::max(group, 440.0), left = (width - group) / 2 + kLeft;
+  const double bar = std::max(area.height, 100.0);
+  Canvas canvas(width, kTop + bar + kBottomMargin);
+  canvas.text_height(kText);
+  const std::vector<double> values(x.begin(), x.end());
+  const ColourScale scale{minimum, maximum, false};
+  node_image(canvas, grid, values, scale, left, kTop, area);
+  colour_bar(canvas, scale, "value", left + area.width + kBarGap, kTop, kTop + bar);
+  title(canvas, heading, 0, width, 25);
+  return canvas.finish();
 }
 
 std::string error_svg(const GridRecord& grid) {
-  const int nx = grid.nx, ny = grid.ny;
-  // One log scale for the three panels; an exact node sits at its bottom.
-  LogRange range;
-  for (const std::vector<float>& x : grid.solutions)
-    for (std::size_t k = 0; k < grid.exact.size(); ++k) range.take(std::fabs(x[k] - grid.exact[k]));
-  auto [low, high] = range.decades();
-  low = std::max(low, high - 6);  // six decades below the largest error are enough to see
-  // A band a decade, and two at the least: PLplot spreads its colours over
-  // the bands but one.
-  const int kBands = std::max(2, static_cast<int>(high - low));
-  std::vector<PLFLT> edges(static_cast<std::size_t>(kBands) + 1);
-  for (int b = 0; b <= kBands; ++b) edges[b] = low + (high - low) * b / kBands;
-  // The three panels placed on one page: PLplot's colour bar finds its
-  // place only on a page without subpages.
-  Svg pls(3, false);
-  pls->init();
-  pls->adv(0);
-  shade_dark_to_light(*pls);
-  PLFLT** z = nullptr;
-  pls->Alloc2dGrid(&z, nx, ny);
+  constexpr double kTop = 50, kPanelLeft = 65, kPanelRight = 25, kBottomMargin = 60;
+  constexpr double kLeastPanel = 230, kBarSpace = 125;
+  // One logarithmic scale for the three panels, six decades below the
+  // largest error: enough to see, the rest at the bottom.
+  std::vector<double> errors[3];
+  LogScale range;
   for (int s = 0; s < 3; ++s) {
-    for (int I = 0; I < nx; ++I)
-      for (int J = 0; J < ny; ++J) {
-        const double error = std::fabs(grid.solutions[s][J * nx + I] - grid.exact[J * nx + I]);
-        const bool drawable = error > 0 && std::isfinite(error);
-        z[I][J] = drawable ? std::clamp(std::log10(error), low, high) : low;
-      }
-    const double left = 0.06 + 0.31 * s;
-    pls->vpor(left, left + 0.23, 0.18, 0.88);
-    pls->wind(1, nx, ny, 1);  // grid row 1 at the top
-    pls->shades(z, nx, ny, nullptr, 1, nx, 1, ny, edges.data(), kBands + 1, 1, 0, 0,
-                plcallback::fill, true, nullptr, nullptr);
-    pls->col0(kInk);
-    pls->schr(0, 0.8);
-    pls->box("bcnst", 0, 0, "bcnstv", 0, 0);
-    const std::string title = std::string(solver_name(grid.runs[s].solver)) + " |x - x*|, " +
-                              std::to_string(nx) + " by " + std::to_string(ny);
-    pls->lab("column I", "row J", title.c_str());
+    for (std::size_t k = 0; k < grid.exact.size(); ++k)
+      errors[s].push_back(std::fabs(grid.solutions[s][k] - grid.exact[k]));
+    for (double e : errors[s]) range.take(e);
   }
-  // The colour bar of the common scale, beside the last panel, a label a decade.
-  colour_bar(*pls, edges,
-             {.label = "|x - x*|",
-              .axis = "bcvtml",
-              .position = PL_POSITION_RIGHT | PL_POSITION_OUTSIDE,
-              .x = 0.01,
-              .width = 0.015,
-              .height = 0.73,
-              .tick = 1});
-  pls->Free2dGrid(z, nx, ny);
-  return pls.finish();
+  range.keep_decades(6);
+  const ColourScale scale{range.low(), range.high(), true};
+  const Area area = node_area(grid, 300);
+  const double panel = std::max(kPanelLeft + area.width + kPanelRight, kLeastPanel);
+  const double plot_height = std::max(area.height, 130.0);  // room for the bar and its 0
+  Canvas canvas(3 * panel + kBarSpace, kTop + plot_height + kBottomMargin);
+  canvas.text_height(kText);
+  for (int s = 0; s < 3; ++s) {
+    const double left = s * panel + (panel - area.width + kPanelLeft - kPanelRight) / 2;
+    node_image(canvas, grid, errors[s], scale, left, kTop, area);
+    const std::string heading = std::string(solver_name(grid.runs[s].solver)) + ": |x - x*|";
+    title(canvas, heading, s * panel, panel, 25);
+  }
+  colour_bar(canvas, scale, "|x - x*|", 3 * panel + 25, kTop, kTop + plot_height - 30);
+  return canvas.finish();
 }
 
 std::string scaling_svg(const std::vector<GridRecord>& grids) {
-  Svg pls(3);
-  pls->init();
-  pls->schr(0, 0.8);
-  struct Panel {
-    const char* label;
-    double (*figure)(const RunRecord&);
-  };
-  const Panel panels[] = {
-      {"iterations", [](const RunRecord& r) { return static_cast<double>(r.iterations); }},
-      {"seconds", [](const RunRecord& r) { return r.seconds; }},
-      {"max |x - x*|",
-       [](const RunRecord& r) { return r.max_error.value_or(std::nan("")); }},
-  };
-  std::vector<const GridRecord*> by_nodes;
-  for (const GridRecord& grid : grids) by_nodes.push_back(&grid);
-  std::stable_sort(by_nodes.begin(), by_nodes.end(), [](const GridRecord* a, const GridRecord* b) {
-    return a->nodes() < b->nodes();
-  });
-  for (const Panel& panel : panels) {
-    LogRange nodes, figures;
-    for (const GridRecord* grid : by_nodes) {
-      nodes.take(grid->nodes());
-      for (const RunRecord& run : grid->runs) figures.take(panel.figure(run));
-    }
-    const auto [x0, x1] = nodes.decades();
-    const auto [y0, y1] = figures.decades();
-    pls->col0(kInk);
-    pls->env(x0, x1, y0, y1 + 1, 0, 30);  // 30: log scale on both axes; a decade for the legend
-    pls->lab("nodes", panel.label, (std::string(panel.label) + " against nodes").c_str());
+  constexpr double kPanel = 440, kLeft = 85, kRight = 25, kTop = 50, kPlot = 280;
+  const std::span<const ScalingFigure> figures = scaling_figures();
+  LogScale unknowns;
+  for (const GridRecord& grid : grids) unknowns.take(grid.unknowns());
+  const std::string caption[] = {
+      "Each converged run is a point, each line the least-squares power law of a solver's "
+      "converged runs where they have three or more sizes;",
+      "broken, limited and singular runs are left out (the table lists them). Seconds are "
+      "each run's by the monotonic clock."};
+  const double legend_top = kTop + kPlot + 60;
+  Canvas canvas(kPanel * static_cast<double>(figures.size()),
+                legend_top + kRow * (3 + std::size(caption)) + 20);
+  plstream& pls = canvas.pls();
+  canvas.text_height(kText);
+  for (std::size_t f = 0; f < figures.size(); ++f) {
+    const ScalingFigure& figure = figures[f];
+    std::vector<ScalingPoint> points[3];
+    std::optional<PowerLaw> laws[3];
+    LogScale values;
     for (int s = 0; s < 3; ++s) {
-      std::vector<PLFLT> x, y;
-      for (const GridRecord* grid : by_nodes) {
-        const double figure = panel.figure(grid->runs[s]);
-        if (!(figure > 0) || !std::isfinite(figure)) continue;
-        x.push_back(std::log10(grid->nodes()));
-        y.push_back(std::log10(figure));
+      points[s] = converged_points(grids, static_cast<solvers::Solver>(s), figure);
+      laws[s] = power_law(points[s]);
+      for (const ScalingPoint& point : points[s]) {
+        values.take(point.value);
+        if (laws[s] && point.value > 0) values.take(laws[s]->at(point.unknowns));
       }
-      pls->col0(kSolverColour[s]);
-      pls->width(kSolverLine);
-      if (!x.empty()) {
-        pls->line(static_cast<PLINT>(x.size()), x.data(), y.data());
-        pls->poin(static_cast<PLINT>(x.size()), x.data(), y.data(), kDot);
-      }
-      pls->width(kThinLine);
     }
-    pls->col0(kInk);
-    if (&panel == panels) legend(*pls, PL_POSITION_TOP | PL_POSITION_LEFT);
+    const double left = kPanel * static_cast<double>(f) + kLeft;
+    const double right = kPanel * static_cast<double>(f + 1) - kRight;
+    canvas.viewport(left, kTop, right, kTop + kPlot);
+    canvas.window(unknowns.low(), unknowns.high(), values.bottom(), values.high());
+    pls.box("bcnstl", 0, 0, "bc", 0, 0);
+    log_y_axis(canvas, values);
+    axis_words(canvas, "unknowns, (NX-2)(NY-2)", figure.label, 4.6);
+    std::vector<LegendEntry> entries;
+    for (int s = 0; s < 3; ++s) {
+      const auto solver = static_cast<solvers::Solver>(s);
+      const SolverStyle& style = style_of(solver);
+      std::vector<PagePoint> marked;
+      double fewest = std::numeric_limits<double>::infinity(), most = 0;
+      for (const ScalingPoint& point : points[s]) {
+        if (const std::optional<double> y = values.at(point.value))
+          marked.push_back(canvas.at(std::log10(point.unknowns), *y));
+        if (point.value > 0)  // the fit's span
+          fewest = std::min(fewest, point.unknowns), most = std::max(most, point.unknowns);
+      }
+      std::string words = std::string(solver_name(solver)) + ": ";
+      if (laws[s]) {
+        const PagePoint fitted[2] = {
+            canvas.at(std::log10(fewest), std::log10(laws[s]->at(fewest))),
+            canvas.at(std::log10(most), std::log10(laws[s]->at(most)))};
+        canvas.line(fitted, style.colour, 2);
+        words += std::string(figure.label) + " ~ unknowns^" + two_decimals(laws[s]->exponent);
+      } else {
+        words += "too few sizes converged to fit";
+      }
+      canvas.markers(marked, style.marker, style.colour, 3.5);
+      entries.push_back({words, style.colour, laws[s].has_value(), false, style.marker});
+    }
+    title(canvas, std::string(figure.label) + " against unknowns", left, right - left, 25);
+    legend(canvas, entries, left - 40, legend_top, right - left + 40, 1);
   }
-  return pls.finish();
+  text_lines(canvas, caption, 45, legend_top + kRow * 3 + 10);
+  return canvas.finish();
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 // Writing the files of a finished grid and of the session.
 #include "report/publisher.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "pc/escaped.h"
@@ -58,12 +59,24 @@ void Publisher::make(const GridRecord& grid, bool of_grid) {
                           });
                           return attempt(file, grid);
                         },
-                        failure});
+                        failure, [this, &file, number = grid.number] {
+                          picture_missing(file, number);
+                        }});
   }
   if (!pictures.empty()) drawing_.start(std::move(pictures));
   for (const ReportFile& file : report_files())
     if (wanted(file) && !file.picture())
       if (const auto failure = attempt(file, grid)) failures_.push_back(*failure);
+}
+
+void Publisher::picture_missing(const ReportFile& file, int grid_number) {
+  const GridRecord& grid = *std::ranges::find(grids_, grid_number, &GridRecord::number);
+  missing_.insert(file.name(grid));
+  // The pages as they stand: a grid's own, or the session's of its last grid.
+  const ReportFile& page = report_file(file.of_grid() ? Content::kGridPage : Content::kPage);
+  // A page that could not be written before is named once.
+  if (const auto failure = attempt(page, file.of_grid() ? grid : grids_.back()))
+    if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file,
@@ -90,13 +103,13 @@ std::string Publisher::content(Content content, const GridRecord& grid) const {
     case Content::kErrors:
       return error_svg(grid);
     case Content::kGridPage:
-      return grid_page(grid);
+      return grid_page(facts_, grid, missing_);
     case Content::kSessionData:
       return json_text(session_document(facts_, grids_));
     case Content::kScaling:
       return scaling_svg(grids_);
     case Content::kPage:
-      return index_page(facts_, grids_);
+      return index_page(facts_, grids_, missing_);
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ class Publisher {
 
  private:
   void write_session_files();
+  // A picture of `grid` that could not be made: its page shows it as
+  // missing from now on, and is written again.
+  void picture_missing(const ReportFile& file, int grid_number);
   // Makes the files due at the end of `grid`, its own or the session's: the
   // pictures in a process of their own, the others here.
   void make(const GridRecord& grid, bool of_grid);
@@ -62,6 +66,7 @@ class Publisher {
   Clock clock_;
   std::vector<GridRecord> grids_;
   std::vector<std::string> failures_;
+  std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
   bool session_behind_ = false;  // a grid is missing from the session's files
   Drawing drawing_;  // its processes are waited for when the publisher goes

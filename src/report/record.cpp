@@ -6,10 +6,13 @@
 namespace report {
 
 void GridRecord::keep_summary() {
-  for (RunRecord& run : runs) run.history = {};
-  for (std::vector<float>& solution : solutions) solution = {};
-  exact = {};
-  analysis = {};
+  // Each replaced by a new empty one: one cleared (`= {}` clears) keeps its
+  // memory, and a long session's would grow with its grids, and with it
+  // the time each drawing process takes to start.
+  for (RunRecord& run : runs) run.history = std::vector<float>();
+  for (std::vector<float>& solution : solutions) solution = std::vector<float>();
+  exact = std::vector<double>();
+  analysis = Analysis();
 }
 
 std::string GridRecord::stem() const {

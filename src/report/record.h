@@ -20,6 +20,9 @@ struct RunRecord {
   // How far the solution is from the exact one; none when that is unknown.
   std::optional<double> max_error, rms_error;
   double residual = 0;  // the largest |B - A*x|, in double
+
+  // IFAIL 0 is convergence for every solver.
+  bool converged() const { return ifail == 0; }
 };
 
 struct GridRecord {

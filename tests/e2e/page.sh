@@ -44,9 +44,9 @@ screenshot() {  # the page, the name
   failed=$((failed + 1))
   return 1
 }
-# Map yellow, Gauss-Seidel red and SOR blue are the pictures' own: the
-# pages' text and tables have none of them.
-colours() { python3 "$here/png_colours.py" "$scratch/$1.png" fde725 c82828 1e78c8; }
+# Map yellow, Gauss-Seidel vermilion and SOR blue are the pictures' own:
+# the pages' text and tables have none of them.
+colours() { python3 "$here/png_colours.py" "$scratch/$1.png" fde725 d55e00 0072b2; }
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ]; then
   echo "FAIL the browser test cannot run: no chromium on PATH"

@@ -31,6 +31,23 @@ fi
 printf '3,3\nnn\n' | "$binary" --report="$scratch/joined" >/dev/null
 check "--report=DIR" test -f "$scratch/joined/001-3x3.json"
 
+# The largest grid's pictures stay light.
+for svg in "$scratch"/out/deep/003-80x80-*.svg; do
+  check "$(basename "$svg") is at most 500 KB" test "$(stat -c %s "$svg")" -le 500000
+done
+# The 3 by 3 grid's exact answers, rendered: Gauss-Seidel's and the
+# conjugate gradient's panels in the colour of 0 (c8c8c8, as its swatch),
+# and the convergence picture's floor line (969696) where their histories end.
+if command -v rsvg-convert >/dev/null; then
+  for picture in error convergence; do
+    rsvg-convert "$scratch/joined/001-3x3-$picture.svg" -o "$scratch/$picture.png"
+  done
+  read -r width height zero < <(python3 "$(dirname "$0")/png_colours.py" "$scratch/error.png" c8c8c8)
+  check "the 3 by 3 error picture shows 0 in its own colour" test "$zero" -gt $((width * height / 4))
+  read -r width height floor < <(python3 "$(dirname "$0")/png_colours.py" "$scratch/convergence.png" 969696)
+  check "the 3 by 3 convergence picture has its floor of zeros" test "$floor" -gt 400
+fi
+
 # Refused before the screen opens: one line, status 2, nothing else touched.
 refused() {  # name, expected reason, then the arguments
   local name=$1 reason=$2
@@ -96,7 +113,7 @@ for signal in TERM:143 HUP:129; do
   check "SIG$name: session.json names the twenty grids" \
     test "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["grids"]))' "$report/session.json")" = 20
   check "SIG$name: index.html links the twenty grids' pages" \
-    test "$(grep -c '<tr class="grid"><td colspan="6"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
+    test "$(grep -c '<tr class="grid"><td colspan="7"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
   check "SIG$name: scaling.svg written after the last grid" test ! "$report/scaling.svg" -ot "$report/020-22x3.html"
   check "SIG$name: no temporary file left" test -z "$(ls "$report" | grep tmp)"
 done

@@ -37,6 +37,14 @@ row() {
   done
   check "$name: every line names a picture" \
     test "$(grep -cv '^varno: cannot make the report file .*\.svg: ' "$scratch/stderr")" = 0
+  # The pages name the pictures that are missing, and neither show nor link them.
+  for page in 001-3x3.html:001-3x3 002-4x4.html:002-4x4 index.html:scaling; do
+    local file=$report/${page%%:*} stem=${page#*:}
+    check "$name: ${page%%:*} names its missing pictures" \
+      test "$(grep -c "<figure class=\"[a-z]* missing\">$stem[-a-z]*\.svg could not be written" "$file")" \
+      = "$([ "$stem" = scaling ] && echo 1 || echo 3)"
+    check "$name: ${page%%:*} links no picture" bash -c "! grep -q '\.svg\"' '$file'"
+  done
 }
 others="001-3x3-history.csv 001-3x3.html 001-3x3.json 002-4x4-history.csv 002-4x4.html 002-4x4.json index.html session.json "
 row "no drivers" "$others" \

@@ -266,7 +266,8 @@ check "quits after fg" wait_for '^Stop - Program terminated.$'
 
 # A report made in the terminal under a locale with a decimal comma writes
 # its numbers as under C: the same pictures, and the same pages but for the
-# measured seconds, which must still have a decimal point.
+# measured milliseconds (and which of them is marked best) and the screen's
+# CPU seconds beside them, which must still have a decimal point.
 report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCALE
   shell
   tm send-keys -t t "LC_ALL=$1 $binary --report $scratch/report-$1; echo STATUS=\$?" Enter
@@ -277,7 +278,7 @@ report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCAL
   check "a report under $1" wait_for '^STATUS=0$'
 }
 same_numbers() {  # the file under C and under de_DE.UTF-8
-  local seconds='s#<td( class="best")?>[0-9]+\.[0-9]{4}</td>#<td>seconds</td>#g'
+  local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+</td><td>[0-9]+\.[0-9]{3}</td>#<td>ms</td><td>CPU</td>#g'
   local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
   diff <(sed -E "$seconds; $started" "$scratch/report-C/$1") \
     <(sed -E "$seconds; $started" "$scratch/report-de_DE.UTF-8/$1")

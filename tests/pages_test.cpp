@@ -1,0 +1,261 @@
+// The report's pages: the best figures marked among converged runs only,
+// ties alike; each outcome in a cell of its own class; the time in
+// milliseconds. And a whole session at the edges: a run broken off, the
+// 3 by 3 grid with its limit, thin grids, and the scaling exponents that
+// session.json keeps against a least-squares fit worked out here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "report/page.h"
+#include "report/report.h"
+#include "session.h"
+#include "solvers/observer.h"
+#include "svg_reading.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A cell of a run's row: its class and its text.
+struct Cell {
+  std::string kind, text;
+};
+
+// The rows of runs in a page's table, each its cells after the solver's
+// name: the outcome, then the figures.
+std::vector<std::vector<Cell>> run_rows(const std::string& html) {
+  std::vector<std::vector<Cell>> rows;
+  const std::string start = "<tr><td class=\"name\">";
+  for (std::size_t at = html.find(start); at != std::string::npos; at = html.find(start, at + 1)) {
+    const std::size_t end = html.find("</tr>", at);
+    std::vector<Cell> cells;
+    for (std::size_t cell = html.find("<td", at + start.size()); cell < end;
+         cell = html.find("<td", cell + 1)) {
+      const std::size_t open_end = html.find('>', cell);
+      const std::string tag = html.substr(cell, open_end - cell);
+      const std::size_t quote = tag.find('"');
+      const std::string kind =
+          quote == std::string::npos ? "" : tag.substr(quote + 1, tag.rfind('"') - quote - 1);
+      cells.push_back({kind, html.substr(open_end + 1, html.find("</td>", open_end) - open_end - 1)});
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The columns of the table after the outcome.
+enum Column { kIterations, kReduction, kMilliseconds, kCpu, kMaxError };
+
+struct Figures {
+  int ifail;
+  std::size_t iterations;
+  double seconds;
+  double max_error;
+};
+
+report::GridRecord grid_of(const Figures (&runs)[3]) {
+  report::GridRecord grid;
+  grid.number = 1, grid.nx = grid.ny = 10;
+  for (int s = 0; s < 3; ++s) {
+    report::RunRecord& run = grid.runs[s];
+    run.solver = static_cast<solvers::Solver>(s);
+    run.ifail = runs[s].ifail;
+    run.iterations = runs[s].iterations;
+    run.seconds = runs[s].seconds;
+    run.max_error = runs[s].max_error;
+    run.reduction = 4.9e-4f;
+  }
+  return grid;
+}
+
+TEST(Pages, TheBestAmongConvergedRunsTiesAlike) {
+  struct Case {
+    const char* name;
+    Figures runs[3];
+    // Per solver, the columns marked best: a letter each, i iterations,
+    // t time, e max error.
+    const char* marked[3];
+  };
+  const Case cases[] = {
+      {"all converged", {{0, 48, 7e-5, 2e-3}, {0, 14, 2e-5, 1e-4}, {0, 15, 1e-5, 3e-4}},
+       {"", "ie", "t"}},
+      {"broken off at once: fewest iterations, least time, ranked not",
+       {{2, 0, 1e-7, 0.5}, {0, 14, 2e-5, 1e-4}, {0, 15, 1e-5, 3e-4}},
+       {"", "ie", "t"}},
+      {"a limit and a break leave one run: nothing to rank",
+       {{3, 9, 1e-7, 0}, {2, 3, 1e-7, 0}, {0, 2, 1e-5, 0}},
+       {"", "", ""}},
+      {"all broken off", {{2, 0, 1e-7, 0.5}, {2, 0, 1e-7, 0.5}, {4, 0, 1e-7, 0.5}}, {"", "", ""}},
+      {"equal shown values marked alike: 2 iterations, 0.0123 ms, an exact answer",
+       {{0, 2, 1.2341e-5, 0}, {3, 1, 1e-8, 0}, {0, 2, 1.2349e-5, 0}},
+       {"ite", "", "ite"}},
+  };
+  for (const Case& c : cases) {
+    const report::GridRecord grid = grid_of(c.runs);
+    const std::vector<std::vector<Cell>> rows = run_rows(report::grid_page({}, grid, {}));
+    ASSERT_EQ(rows.size(), 3u) << c.name;
+    for (int s = 0; s < 3; ++s) {
+      const std::vector<Cell>& row = rows[s];
+      ASSERT_EQ(row.size(), 6u) << c.name;
+      const std::string outcome = report::outcome(grid.runs[s].solver, c.runs[s].ifail);
+      std::string kind = outcome;
+      std::replace(kind.begin(), kind.end(), ' ', '-');
+      EXPECT_EQ(row[0].kind, "name outcome " + kind) << c.name;
+      EXPECT_EQ(row[0].text, outcome) << c.name;
+      std::string marked;
+      for (const auto& [column, letter] :
+           {std::pair{kIterations, 'i'}, {kMilliseconds, 't'}, {kMaxError, 'e'}})
+        if (row[1 + column].kind == "best") marked += letter;
+      EXPECT_EQ(marked, c.marked[s]) << c.name << ", solver " << s;
+      EXPECT_EQ(row[1 + kReduction].kind, "") << c.name << ": the reduction is never ranked";
+      EXPECT_EQ(row[1 + kCpu].kind, "") << c.name;
+    }
+  }
+}
+
+TEST(Pages, TheTimeInMillisecondsToThreeDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0317, "31.7"},      {0.00001234, "0.0123"}, {1.2345, "1230"}, {0.09996, "100"},
+      {0.0009996, "1.00"},   {0.000123456, "0.123"}, {0, "0"},         {2.0, "2000"},
+  };
+  for (const auto& [seconds, shown] : cases) {
+    const Figures run{0, 1, seconds, 0};
+    const std::vector<std::vector<Cell>> rows = run_rows(report::grid_page({}, grid_of({run, run, run}), {}));
+    EXPECT_EQ(rows.at(0).at(1 + kMilliseconds).text, shown) << seconds;
+  }
+}
+
+// A picture that could not be written is named on its page, not shown.
+TEST(Pages, AMissingPictureIsNamedNotLinked) {
+  const Figures run{0, 1, 1e-5, 0};
+  report::GridRecord grid = grid_of({run, run, run});
+  grid.exact_known = true;
+  const std::string html = report::grid_page({}, grid, {"001-10x10-map.svg"});
+  EXPECT_EQ(html.find("src=\"001-10x10-map.svg\""), std::string::npos);
+  EXPECT_EQ(html.find("href=\"001-10x10-map.svg\""), std::string::npos);
+  EXPECT_NE(html.find("001-10x10-map.svg could not be written"), std::string::npos);
+  for (const char* shown : {"001-10x10-convergence.svg", "001-10x10-error.svg"})
+    EXPECT_NE(html.find(std::string("<a href=\"") + shown + "\"><img src=\"" + shown + "\""),
+              std::string::npos)
+        << shown;
+}
+
+// The session's report of grids at the edges, Gauss-Seidel on the 10 by 10
+// grid broken off before its first iteration by a key typed ahead.
+class EdgeSession : public ::testing::Test {
+ protected:
+  fs::path directory;
+  void SetUp() override {
+    char pattern[] = "/tmp/varno-pages-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+    report::SessionFacts facts;
+    facts.version = "test";
+    std::optional<report::Report> report;
+    report.emplace(std::move(report::Directory::claim(directory).directory.value()), facts);
+    solvers::set_observer(&report->observer());
+    bool typed = false;
+    run_session("3,3\nnn3,80\nnn80,3\nnn10,10\nnn12,12\nnn20,5\nnn\n",
+                {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) {
+                   const int row = m.shown_cursor().row;
+                   if (!typed && row >= 2 && m.row_text(row - 1) == "solving using Gauss-Seidel" &&
+                       m.row_text(row - 2) == "number of grid points=10*10= 100") {
+                     m.type_key(' ');
+                     typed = true;
+                   }
+                 }});
+    solvers::set_observer(nullptr);
+    report->finish();
+    EXPECT_TRUE(report->failures().empty());
+  }
+  void TearDown() override { fs::remove_all(directory); }
+  std::string text(const std::string& name) const {
+    std::ifstream file(directory / name);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+};
+
+TEST_F(EdgeSession, NoBrokenOrLimitedRunIsRanked) {
+  const json session = json::parse(text("session.json"));
+  ASSERT_EQ(session["grids"].size(), 6u);
+  const json& broken = session["grids"][3]["runs"][0];
+  EXPECT_EQ(broken["outcome"], "break");
+  EXPECT_EQ(broken["iterations"], 0);
+  EXPECT_EQ(session["grids"][0]["runs"][1]["outcome"], "limit");
+  const std::vector<std::vector<Cell>> rows = run_rows(text("index.html"));
+  ASSERT_EQ(rows.size(), 18u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const json& run = session["grids"][r / 3]["runs"][r % 3];
+    const std::string outcome = run["outcome"];
+    const std::string where = "grid " + std::to_string(r / 3 + 1) + ", " + run["solver"].get<std::string>();
+    EXPECT_EQ(rows[r][0].kind, "name outcome " + outcome) << where;
+    for (std::size_t c = 1; c < rows[r].size(); ++c)
+      if (rows[r][c].kind == "best") {
+        EXPECT_EQ(outcome, "converged") << where;
+      }
+  }
+  const std::string picture = text("004-10x10-convergence.svg");
+  EXPECT_TRUE(svg_reading::shows(picture, "Gauss-Seidel: broken off after 0"));
+  EXPECT_TRUE(svg_reading::shows(text("001-3x3-convergence.svg"), "SOR: limit of 9 reached"));
+}
+
+// Each exponent against the least-squares slope of log figure on log
+// unknowns over the converged runs with a positive figure, worked out here
+// from the session's own numbers.
+TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
+  const json session = json::parse(text("session.json"));
+  int fitted = 0;
+  for (const char* figure : {"iterations", "seconds", "max_error"})
+    for (const char* solver : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
+      double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+      std::set<int> counts;
+      for (const json& grid : session["grids"])
+        for (const json& run : grid["runs"]) {
+          const std::string key = run["solver"] == "Gauss-Seidel" ? "gauss_seidel"
+                                  : run["solver"] == "SOR"        ? "sor"
+                                                                  : "hestenes_stiefel";
+          if (key != solver || run["outcome"] != "converged" || run[figure].is_null()) continue;
+          const double value = run[figure];
+          if (!(value > 0)) continue;
+          const double x = std::log10(grid["unknowns"].get<double>()), y = std::log10(value);
+          n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+          counts.insert(grid["unknowns"].get<int>());
+        }
+      const json& exponent = session["scaling"][figure][solver];
+      if (counts.size() < 3) {
+        EXPECT_TRUE(exponent.is_null()) << figure << " " << solver;
+        continue;
+      }
+      ++fitted;
+      EXPECT_NEAR(exponent.get<double>(), (n * sxy - sx * sy) / (n * sxx - sx * sx), 1e-9)
+          << figure << " " << solver;
+    }
+  EXPECT_EQ(fitted, 9) << "every solver converged on three sizes or more";
+  // Gauss-Seidel's points of iterations, its first markers: its five
+  // converged runs, not the one broken off.
+  const std::string scaling = text("scaling.svg");
+  std::vector<std::size_t> markers = svg_reading::elements(scaling, "path");
+  std::erase_if(markers, [&](std::size_t at) {
+    return svg_reading::attribute(scaling, at, "fill") != "#d55e00";
+  });
+  ASSERT_FALSE(markers.empty());
+  const std::string points = svg_reading::attribute(scaling, markers[0], "d");
+  EXPECT_EQ(std::count(points.begin(), points.end(), 'z'), 5);
+  const std::vector<svg_reading::Text> words = svg_reading::texts(scaling);
+  EXPECT_TRUE(std::ranges::any_of(words, [](const svg_reading::Text& t) {
+    return t.words.starts_with("Gauss-Seidel: iterations ~ unknowns^");
+  }));
+}
+
+}  // namespace

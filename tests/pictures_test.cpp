@@ -1,0 +1,221 @@
+// The report's pictures: zeros drawn on their floor and in their colour,
+// the runs' outcomes in the legend, whole nodes on the axes, the grid's
+// shape, colour bars clear of their labels, the power laws of the scaling
+// picture, and pictures of the largest grid that stay light.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "problem.h"
+#include "recorded_grid.h"
+#include "report/exact.h"
+#include "report/plots.h"
+#include "report/recorder.h"
+#include "report/scaling.h"
+#include "svg_reading.h"
+
+namespace {
+
+using svg_reading::Rgb;
+
+constexpr Rgb kZeroColour{200, 200, 200};
+constexpr const char* kGaussSeidel = "#d55e00";
+constexpr const char* kHestenesStiefel = "#009e73";
+constexpr const char* kFloor = "#969696";
+
+// The n by m grid's runs as the report records and assesses them.
+report::GridRecord recorded(int nx, int ny) {
+  Problem p;
+  pc::Machine machine;
+  pc::Machine::Use use(machine);
+  p.grid(nx, ny);
+  report::GridRecord kept;
+  report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord grid) {
+    report::assess(grid, system);
+    kept = std::move(grid);
+  });
+  record_grid(recorder, p);
+  kept.number = 1;
+  return kept;
+}
+
+// A grid of hand-made runs: each solver's IFAIL and history of error
+// measures, every node's value in each solution and in the exact one.
+report::GridRecord made(int nx, int ny, const int (&ifail)[3],
+                        const std::vector<float> (&history)[3], float value = 0.5f) {
+  report::GridRecord grid;
+  grid.number = 1, grid.nx = nx, grid.ny = ny;
+  for (int s = 0; s < 3; ++s) {
+    report::RunRecord& run = grid.runs[s];
+    run.solver = static_cast<solvers::Solver>(s);
+    run.ifail = ifail[s];
+    run.history = history[s];
+    run.iterations = history[s].size();
+    run.max_error = 1e-3 * (s + 1);
+    grid.solutions[s].assign(static_cast<std::size_t>(nx * ny), value * (s + 1));
+  }
+  grid.exact.assign(static_cast<std::size_t>(nx * ny), 0.25), grid.exact_known = true;
+  return grid;
+}
+
+// On the 3 by 3 grid Gauss-Seidel and the conjugate gradient end exact, at
+// their second iteration.
+TEST(Pictures, ZerosOnTheFloorAndInAColourOfTheirOwn) {
+  const report::GridRecord grid = recorded(3, 3);
+  ASSERT_EQ(grid.runs[0].history.back(), 0.0f);
+  ASSERT_EQ(grid.runs[2].history.back(), 0.0f);
+
+  const std::string convergence = report::convergence_svg(grid);
+  EXPECT_TRUE(svg_reading::shows(convergence, "0")) << "the floor's label";
+  const auto floor = svg_reading::lines(convergence, kFloor);
+  ASSERT_EQ(floor.size(), 1u);
+  const double floor_y = floor[0][0].y;
+  // Each history, the first line in its colour, ends on the floor.
+  for (const char* colour : {kGaussSeidel, kHestenesStiefel}) {
+    const auto history = svg_reading::lines(convergence, colour).at(0);
+    ASSERT_EQ(history.size(), 2u) << colour;
+    EXPECT_NEAR(history[1].y, floor_y, 0.01) << colour;
+    EXPECT_LT(history[0].y, floor_y - 20) << colour << ": its first measure above the floor";
+  }
+
+  const std::string errors = report::error_svg(grid);
+  const auto shown = svg_reading::images(errors);
+  ASSERT_EQ(shown.size(), 5u) << "three panels, the colour bar and the swatch of 0";
+  for (int panel : {0, 2}) {
+    ASSERT_FALSE(shown[panel].pixels.empty());
+    for (const Rgb& pixel : shown[panel].pixels) ASSERT_EQ(pixel, kZeroColour) << "panel " << panel;
+  }
+  EXPECT_EQ(shown[1].at(0.05, 0.05), kZeroColour) << "SOR's boundary is given";
+  EXPECT_NE(shown[1].at(0.5, 0.5), kZeroColour) << "SOR's one unknown is not exact";
+  EXPECT_EQ(shown[4].at(0.5, 0.5), kZeroColour);
+  EXPECT_NE(shown[3].at(0.5, 0.99), kZeroColour) << "the bar's bottom is not 0";
+  EXPECT_TRUE(svg_reading::shows(errors, "0"));
+  EXPECT_TRUE(svg_reading::shows(errors, "<= 1e-4")) << "SOR's 9.4e-4 spans one decade";
+}
+
+TEST(Pictures, TheLegendNamesEachRunsOutcome) {
+  struct Case {
+    int ifail[3];
+    std::size_t iterations[3];
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {{0, 3, 0},
+       {1033, 6400, 1},
+       {"Gauss-Seidel: converged, 1033 iterations", "SOR: limit of 6400 reached",
+        "Hestenes-Stiefel: converged, 1 iteration"}},
+      {{2, 1, 4},
+       {48, 0, 7},
+       {"Gauss-Seidel: broken off after 48", "SOR: matrix singular, after 0",
+        "Hestenes-Stiefel: broken off after 7"}},
+      {{0, 0, 2},
+       {3, 3, 5},
+       {"Gauss-Seidel: converged, 3 iterations", "Hestenes-Stiefel: matrix singular, after 5"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> histories[3];
+    for (int s = 0; s < 3; ++s)
+      for (std::size_t i = 0; i < c.iterations[s]; ++i) histories[s].push_back(1.0f / (i + 1));
+    const std::string svg = report::convergence_svg(made(80, 80, c.ifail, histories));
+    for (const std::string& words : c.words) EXPECT_TRUE(svg_reading::shows(svg, words)) << words;
+    for (const char* entry : {"max |x - x*| at the run's end, on the same scale",
+                              "stopping level: 5.0E-4 times the run's first ERRN",
+                              "error measure ERRN: for Gauss-Seidel and SOR the largest change "
+                              "of a node",
+                              "in a sweep, for Hestenes-Stiefel the largest residual |A*x - B|"})
+      EXPECT_TRUE(svg_reading::shows(svg, entry)) << c.words[0] << ": " << entry;
+  }
+}
+
+// A grid whose runs were all broken off before their first iteration.
+TEST(Pictures, NoIterationSaysSo) {
+  const std::string svg = report::convergence_svg(made(10, 10, {2, 2, 4}, {{}, {}, {}}));
+  EXPECT_TRUE(svg_reading::shows(svg, "No run made an iteration, so there is no history to draw:"));
+  EXPECT_TRUE(svg_reading::shows(svg, "SOR: broken off after 0"));
+  EXPECT_FALSE(svg_reading::shows(svg, "iteration")) << "no axes";
+  EXPECT_TRUE(svg_reading::images(svg).empty());
+}
+
+// The node axes label whole nodes only, the cells are square whatever the
+// grid's shape, and the colour bar's labels stand clear of the bar.
+TEST(Pictures, WholeNodesSquareCellsAndClearLabels) {
+  const std::vector<float> history[3] = {{1.0f, 0.1f}, {1.0f, 0.1f}, {1.0f, 0.1f}};
+  for (const auto& [nx, ny] : {std::pair{3, 3}, {3, 80}, {80, 3}, {4, 6}, {17, 17}}) {
+    const std::string name = std::to_string(nx) + " by " + std::to_string(ny);
+    report::GridRecord grid = made(nx, ny, {0, 0, 0}, history);
+    for (int k = 0; k < nx * ny; ++k) grid.exact[k] = 0.5 + 1e-3 * (k % 7);  // errors of every size
+    const std::string map = report::map_svg(grid), errors = report::error_svg(grid);
+    for (const std::string* svg : {&map, &errors}) {
+      const svg_reading::Image nodes = svg_reading::images(*svg).at(0);
+      EXPECT_NEAR(nodes.width / nodes.height, static_cast<double>(nx) / ny, 0.01) << name;
+      EXPECT_EQ(nodes.columns % nx, 0) << name << ": a block of pixels a node";
+      EXPECT_EQ(nodes.columns / nx, nodes.rows / ny) << name;
+    }
+    const std::vector<svg_reading::Image> shown = svg_reading::images(errors);
+    const svg_reading::Image& bar = shown.at(3);
+    for (const svg_reading::Text& text : svg_reading::texts(errors)) {
+      if (text.words.find("1e") != std::string::npos) {
+        EXPECT_GE(text.x, bar.x + bar.width + 4) << name << ": " << text.words;
+        continue;
+      }
+      // Any other number is a node's, a whole one on the grid.
+      if (text.words.empty() || text.words.find_first_not_of("0123456789.-") != std::string::npos)
+        continue;
+      EXPECT_EQ(text.words.find('.'), std::string::npos) << name << ": " << text.words;
+      EXPECT_LE(std::stoi(text.words), std::max(nx, ny)) << name;
+    }
+  }
+}
+
+// The largest grid's pictures: each under 500 KB.
+TEST(Pictures, TheLargestGridsPicturesStayLight) {
+  const report::GridRecord grid = recorded(80, 80);
+  const std::vector<report::GridRecord> session(60, grid);
+  const std::pair<const char*, std::string> pictures[] = {
+      {"convergence", report::convergence_svg(grid)},
+      {"map", report::map_svg(grid)},
+      {"errors", report::error_svg(grid)},
+      {"scaling of 60 such grids", report::scaling_svg(session)}};
+  for (const auto& [name, svg] : pictures) EXPECT_LE(svg.size(), 500'000u) << name;
+}
+
+// The power law through the points with a positive value, over three
+// distinct counts of unknowns at the least.
+TEST(Scaling, ThePowerLawOfTheConvergedRuns) {
+  struct Case {
+    const char* name;
+    std::vector<report::ScalingPoint> points;
+    std::optional<double> exponent;
+  };
+  const Case cases[] = {
+      {"along a line", {{1, 2}, {10, 20}, {100, 200}}, 1.0},
+      {"a square law", {{10, 3}, {100, 300}, {1000, 30000}}, 2.0},
+      {"least squares", {{1, 1}, {10, 10}, {100, 1000}}, 1.5},
+      {"two counts only", {{10, 5}, {10, 6}, {100, 50}}, std::nullopt},
+      {"a zero left out", {{1, 0}, {10, 1}, {100, 10}, {1000, 100}}, 1.0},
+      {"zeros leave two counts", {{1, 0}, {10, 1}, {100, 10}}, std::nullopt},
+      {"none", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<report::PowerLaw> law = report::power_law(c.points);
+    ASSERT_EQ(law.has_value(), c.exponent.has_value()) << c.name;
+    if (law) {
+      EXPECT_NEAR(law->exponent, *c.exponent, 1e-12) << c.name;
+    }
+  }
+  // Only converged runs count, in session order.
+  std::vector<report::GridRecord> grids;
+  for (const auto& [nx, ifail] : {std::pair{3, 0}, {4, 3}, {5, 0}, {6, 2}})
+    grids.push_back(made(nx, nx, {ifail, ifail, ifail}, {{1.0f}, {1.0f}, {1.0f}}));
+  const auto iterations = report::scaling_figures()[0];
+  const std::vector<report::ScalingPoint> points =
+      report::converged_points(grids, solvers::Solver::kSor, iterations);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].unknowns, 1);
+  EXPECT_EQ(points[1].unknowns, 9);
+}
+
+}  // namespace
