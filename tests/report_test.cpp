@@ -348,34 +348,52 @@ TEST(ReportJson, TheSessionNamesTheBuild) {
   EXPECT_EQ(session["flags"], facts.flags);
 }
 
-// The files a session leaves: each grid's own, its error picture only with
-// an exact solution, and the session's, scaling.svg from the second grid.
+// The files a session leaves: each grid's own, its error, work and omega
+// pictures only with an exact solution, its spectrum only when the
+// conjugate gradient also made a step (one after each measure but the last
+// of a run that converged or found p.Ap singular), and the session's,
+// scaling.svg from the second grid.
 TEST(ReportContents, TheFilesOfASession) {
-  auto grid = [](int number, int nx, int ny, bool exact) {
+  // A grid whose conjugate gradient took `measures` and ended with `ifail`.
+  auto grid = [](int number, int nx, int ny, bool exact, std::size_t measures = 2, int ifail = 0) {
     report::GridRecord g;
     g.number = number, g.nx = nx, g.ny = ny;
+    for (int s = 0; s < 3; ++s) g.runs[s].solver = static_cast<solvers::Solver>(s);
+    g.runs[2].iterations = measures, g.runs[2].ifail = ifail;
     if (exact) g.exact.assign(static_cast<std::size_t>(nx * ny), 0.0), g.exact_known = true;
     return g;
   };
+  auto own = [](const std::string& stem, const std::vector<std::string>& pictures) {
+    std::vector<std::string> files = {stem + "-convergence.svg", stem + "-history.csv",
+                                      stem + "-map.svg", stem + ".html", stem + ".json"};
+    for (const std::string& picture : pictures) files.push_back(stem + "-" + picture + ".svg");
+    return files;
+  };
+  const std::vector<std::string> measured = {"error", "omega", "spectrum", "work"};
+  const std::vector<std::string> no_step = {"error", "omega", "work"};
   struct Case {
+    const char* name;
     std::vector<report::GridRecord> grids;
-    std::vector<std::string> files;
+    std::vector<std::vector<std::string>> files;
   };
   const Case cases[] = {
-      {{grid(1, 3, 3, true)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
-        "001-3x3.html", "001-3x3.json", "index.html", "session.json"}},
-      {{grid(1, 3, 3, false)},
-       {"001-3x3-convergence.svg", "001-3x3-history.csv", "001-3x3-map.svg", "001-3x3.html",
-        "001-3x3.json", "index.html", "session.json"}},
-      {{grid(1, 3, 3, true), grid(2, 80, 4, false)},
-       {"001-3x3-convergence.svg", "001-3x3-error.svg", "001-3x3-history.csv", "001-3x3-map.svg",
-        "001-3x3.html", "001-3x3.json", "002-80x4-convergence.svg", "002-80x4-history.csv",
-        "002-80x4-map.svg", "002-80x4.html",
-        "002-80x4.json", "index.html", "scaling.svg", "session.json"}},
+      {"converged after a step", {grid(1, 3, 3, true)}, {own("001-3x3", measured)}},
+      {"no exact solution", {grid(1, 3, 3, false)}, {own("001-3x3", {})}},
+      {"singular at the first p.Ap", {grid(1, 3, 3, true, 1, 2)}, {own("001-3x3", no_step)}},
+      {"broken off after a step", {grid(1, 3, 3, true, 1, 4)}, {own("001-3x3", measured)}},
+      {"broken off before its first measure", {grid(1, 3, 3, true, 0, 4)},
+       {own("001-3x3", no_step)}},
+      {"input error", {grid(1, 3, 3, true, 0, 1)}, {own("001-3x3", no_step)}},
+      {"two grids", {grid(1, 3, 3, true), grid(2, 80, 4, false)},
+       {own("001-3x3", measured), own("002-80x4", {}), {"scaling.svg"}}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(report::files_written(c.grids), c.files) << c.grids.size() << " grids";
+  for (const Case& c : cases) {
+    std::vector<std::string> expected = {"index.html", "session.json"};
+    for (const std::vector<std::string>& files : c.files)
+      expected.insert(expected.end(), files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(report::files_written(c.grids), expected) << c.name;
+  }
 }
 
 // Which names in a directory are a report's: a directory holding one of
@@ -492,9 +510,11 @@ TEST(ReportContents, HelpNamesTheFiles) {
   EXPECT_EQ(report::files_in_words(),
             "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "
             "NNN-NXxNY-history.csv with each iteration's error measures and true errors, "
-            "NNN-NXxNY.html with its figures and pictures, a convergence, a map and an error "
-            "picture per grid, session.json, index.html to open in a browser, and from the "
-            "second grid on scaling.svg");
+            "NNN-NXxNY.html with its figures and pictures, a convergence and a map picture per "
+            "grid, an error, a work and an omega picture per grid with an exact solution, a "
+            "spectrum picture per grid with an exact solution where the conjugate gradient made "
+            "a step, session.json, index.html to open in a browser, and from the second grid on "
+            "scaling.svg");
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ ToReach to_reach(std::span<const double> e, double seconds) {
   return reached;
 }
 
+std::optional<std::size_t> equal_accuracy_level(const GridRecord& grid) {
+  std::optional<std::size_t> finest;
+  for (std::size_t level = 0; level < std::size(kAccuracyLevels); ++level) {
+    bool converged = false, all_reached = true;
+    for (int s = 0; s < 3; ++s) {
+      if (!grid.runs[s].converged()) continue;
+      converged = true;
+      all_reached = all_reached && grid.analysis.runs[s].to_reach[level].has_value();
+    }
+    if (converged && all_reached) finest = level;
+  }
+  return finest;
+}
+
 void analyse(GridRecord& grid, const solvers::BandView& system) {
   Analysis& analysis = grid.analysis;
   analysis = Analysis{};

@@ -64,4 +64,9 @@ std::optional<double> observed_factor(std::span<const double> true_error);
 // times its share of the iterations.
 ToReach to_reach(std::span<const double> true_error, double seconds);
 
+// The finest level (an index into kAccuracyLevels) that every converged
+// run of the grid reached, at which their costs compare at equal accuracy;
+// none when no run converged or they reached no level in common.
+std::optional<std::size_t> equal_accuracy_level(const GridRecord& grid);
+
 }  // namespace report

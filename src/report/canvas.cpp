@@ -239,12 +239,13 @@ PagePoint Canvas::at(double x, double y) const {
   return {nx * width_, (1 - ny) * height_};
 }
 
-void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, bool dashed) {
+void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;
   over_ += "<polyline fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
   append(over_, width);
   over_ += "\" stroke-linejoin=\"round\"";
-  if (dashed) over_ += " stroke-dasharray=\"6,4\"";
+  if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
+  if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
   over_ += " points=\"";
   for (const PagePoint& point : points) over_ += svg_point(point) + ' ';
   over_.back() = '"';

@@ -1,7 +1,7 @@
 // A picture's canvas: a PLplot stream writing one SVG text into memory for
 // the axes, boxes and text, and beside it the elements that PLplot would
-// write heavily, one for each dash, marker or cell: lines (dashed ones
-// with a dash pattern), a path of markers, and raster images of node values,
+// write heavily, one for each dash, marker or cell: lines (dashed and
+// dotted ones with a dash pattern), a path of markers, and raster images of node values,
 // one pixel block a node, that show no seams.
 #pragma once
 
@@ -34,6 +34,8 @@ struct Rgb {
 
 enum class Marker { kCircle, kSquare, kTriangle, kStar };
 
+enum class Dash { kNone, kDashed, kDotted };
+
 // A point on the page in points, from its top left corner.
 struct PagePoint {
   double x, y;
@@ -64,7 +66,7 @@ class Canvas {
   PagePoint at(double x, double y) const;
 
   // Over PLplot's drawing: a line through world points, and markers at them.
-  void line(std::span<const PagePoint> points, Rgb colour, double width, bool dashed = false);
+  void line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash = Dash::kNone);
   void markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size);
   // Under PLplot's drawing: `columns` by `rows` cells of the colours that
   // `cells` index, row by row from the top, filling the rectangle between

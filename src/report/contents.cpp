@@ -22,6 +22,9 @@ constexpr ReportFile kFiles[] = {
     {Content::kConvergence, "NNN-NXxNY-convergence.svg", When::kAlways, "a convergence"},
     {Content::kMap, "NNN-NXxNY-map.svg", When::kAlways, "a map"},
     {Content::kErrors, "NNN-NXxNY-error.svg", When::kWithExactSolution, "an error"},
+    {Content::kWork, "NNN-NXxNY-work.svg", When::kWithExactSolution, "a work"},
+    {Content::kOmega, "NNN-NXxNY-omega.svg", When::kWithExactSolution, "an omega"},
+    {Content::kSpectrum, "NNN-NXxNY-spectrum.svg", When::kWithRitzValues, "a spectrum"},
     {Content::kGridPage, "NNN-NXxNY.html", When::kAlways, "with its figures and pictures"},
     {Content::kSessionData, "session.json", When::kAlways, ""},
     {Content::kScaling, "scaling.svg", When::kFromSecondGrid, ""},
@@ -36,6 +39,26 @@ std::string listed(const std::vector<std::string>& items, const char* last) {
     text += items[i];
   }
   return text;
+}
+
+// A grid's pictures together by when they are drawn, in the words of --help.
+struct PictureGroup {
+  When when;
+  const char* words;
+};
+constexpr PictureGroup kPictureGroups[] = {
+    {When::kAlways, "per grid"},
+    {When::kWithExactSolution, "per grid with an exact solution"},
+    {When::kWithRitzValues, "per grid with an exact solution where the conjugate gradient made a step"},
+};
+
+// The steps of a conjugate-gradient run, each of which gives a Ritz value:
+// one after each error measure but the last of a run that converged or
+// found p.Ap singular.
+std::size_t conjugate_gradient_steps(const RunRecord& run) {
+  const std::string_view ended = outcome(run.solver, run.ifail);
+  const bool measured_last = ended == "converged" || ended == "singular";
+  return measured_last && run.iterations > 0 ? run.iterations - 1 : run.iterations;
 }
 
 // The file's name followed by what it holds.
@@ -72,6 +95,12 @@ bool ReportFile::written(const GridRecord& grid) const {
       return true;
     case When::kWithExactSolution:
       return grid.exact_known;
+    case When::kWithRitzValues:
+      return grid.exact_known &&
+             std::ranges::any_of(grid.runs, [](const RunRecord& run) {
+               return run.solver == solvers::Solver::kHestenesStiefel &&
+                      conjugate_gradient_steps(run) > 0;
+             });
     case When::kFromSecondGrid:
       return grid.number >= 2;
   }
@@ -108,14 +137,17 @@ std::string longest_name() {
 }
 
 std::string files_in_words() {
-  // Each grid's data files, its pictures together, the session's files,
-  // and last those that wait for a second grid.
-  std::vector<std::string> named, kinds;
+  // Each grid's data files, its pictures together by when they are drawn,
+  // the session's files, and last those that wait for a second grid.
+  std::vector<std::string> named;
   for (const ReportFile& file : kFiles)
     if (file.of_grid() && !file.picture()) named.push_back(described(file));
-  for (const ReportFile& file : kFiles)
-    if (file.of_grid() && file.picture()) kinds.push_back(file.holds);
-  named.push_back(listed(kinds, " and ") + " picture per grid");
+  for (const PictureGroup& group : kPictureGroups) {
+    std::vector<std::string> kinds;
+    for (const ReportFile& file : kFiles)
+      if (file.of_grid() && file.picture() && file.when == group.when) kinds.push_back(file.holds);
+    if (!kinds.empty()) named.push_back(listed(kinds, " and ") + " picture " + group.words);
+  }
   for (const ReportFile& file : kFiles)
     if (!file.of_grid() && file.when == When::kAlways) named.push_back(described(file));
   for (const ReportFile& file : kFiles)

@@ -20,6 +20,9 @@ enum class Content {
   kConvergence,  // a grid's three histories
   kMap,          // a grid's Hestenes-Stiefel solution
   kErrors,       // a grid's distances from the exact solution
+  kWork,         // a grid's true errors against seconds, and the direct solve
+  kOmega,        // a grid's SOR factor sweep against the theory
+  kSpectrum,     // a grid's Ritz values against the operator's extreme eigenvalues
   kGridPage,     // a grid's page: its figures and pictures
   kSessionData,  // the session's facts and its grids
   kScaling,      // the session's figures against nodes
@@ -30,6 +33,7 @@ enum class Content {
 enum class When {
   kAlways,
   kWithExactSolution,  // the grid's system could be solved directly
+  kWithRitzValues,     // that, and the conjugate gradient made a step
   kFromSecondGrid,
 };
 
@@ -69,8 +73,9 @@ bool report_file_name(std::string_view file_name);
 // a grid of the largest number and size.
 std::string longest_name();
 
-// The files as --help names them: "NNN-NXxNY.json with ..., a convergence,
-// ... picture per grid, session.json, ..., and from the second grid on
+// The files as --help names them: "NNN-NXxNY.json with ..., a convergence
+// and a map picture per grid, an error, ... picture per grid with an exact
+// solution, ..., session.json, ..., and from the second grid on
 // scaling.svg".
 std::string files_in_words();
 

@@ -18,6 +18,13 @@ std::vector<SweepRun> omega_sweep(double omega_optimal) {
   return runs;
 }
 
+const SweepRun* best_run(const std::vector<SweepRun>& sweep) {
+  const SweepRun* best = nullptr;
+  for (const SweepRun& run : sweep)
+    if (run.ifail == 0 && (best == nullptr || run.iterations < best->iterations)) best = &run;
+  return best;
+}
+
 void run_sweep(SweepRun& run, const solvers::BandView& system, const std::vector<double>& exact) {
   std::vector<float> X(static_cast<std::size_t>(system.NXY));
   float ERR0 = 0, ERRN = 0;

@@ -22,6 +22,10 @@ struct SweepRun {
 // 0.05, then `omega_optimal`.
 std::vector<SweepRun> omega_sweep(double omega_optimal);
 
+// The converged run of fewest iterations, the first of them; none when no
+// run converged.
+const SweepRun* best_run(const std::vector<SweepRun>& sweep);
+
 // Runs SOR with the run's factor on the system and keeps what it did.
 void run_sweep(SweepRun& run, const solvers::BandView& system, const std::vector<double>& exact);
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "report/contents.h"
+#include "report/numbers.h"
 
 namespace report {
 namespace {
@@ -33,6 +34,9 @@ figure.half { width: 50%; }
 figure.whole { width: 100%; }
 figure img { width: 100%; height: auto; }
 figure.missing { border: 2px dashed #c00; color: #c00; }
+h2 { font-size: 1.2em; margin-top: 1.5em; }
+p.about { color: #444; max-width: 60em; }
+th.level, td.level { background: #e4eefa; }
 )";
 
 // The words of the outcomes, as the grid files name them.
@@ -54,22 +58,6 @@ std::string outcome_class(const char* outcome) {
   std::string name = outcome;
   std::replace(name.begin(), name.end(), ' ', '-');
   return name;
-}
-
-// Digits with a decimal point whatever the locale.
-std::string digits(double value, std::chars_format style, int precision) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value, style, precision).ptr;
-  return {text, end};
-}
-
-// `value` to three significant digits, without an exponent: 31.7, 0.0123, 1230.
-std::string three_significant(double value) {
-  if (value == 0 || !std::isfinite(value)) return digits(value, std::chars_format::fixed, 0);
-  auto magnitude = [](double v) { return static_cast<int>(std::floor(std::log10(std::fabs(v)))); };
-  const double unit = std::pow(10.0, magnitude(value) - 2);
-  const double rounded = std::round(value / unit) * unit;  // 99.96 becomes 100
-  return digits(rounded, std::chars_format::fixed, std::max(0, 2 - magnitude(rounded)));
 }
 
 // One figure of a run: its heading, its value (none when it has none), how
@@ -131,6 +119,12 @@ std::optional<Look> look_of(Content content) {
       return Look{"the solution", true};
     case Content::kErrors:
       return Look{"the errors", false};
+    case Content::kWork:
+      return Look{"true errors against time", true};
+    case Content::kOmega:
+      return Look{"SOR's factor sweep", true};
+    case Content::kSpectrum:
+      return Look{"the Ritz values", true};
     case Content::kScaling:
       return Look{"iterations, seconds and errors against unknowns", false};
     case Content::kGridData:
@@ -250,6 +244,202 @@ std::string grid_rows(const GridRecord& grid, bool linked) {
   return html;
 }
 
+// ---------------------------------------------- theory beside measurement
+
+std::string cell(const std::string& text) { return "<td>" + text + "</td>"; }
+std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text + "</td>"; }
+constexpr const char* kNone = "&ndash;";
+
+std::string factor(double value) { return digits(value, std::chars_format::fixed, 5); }
+std::string error(std::optional<double> value) {
+  return value ? digits(*value, std::chars_format::scientific, 2) : kNone;
+}
+// Five significant digits: 1.9235, 2528.7, 0.0031624.
+std::string five_digits(std::optional<double> value) {
+  return value ? digits(*value, std::chars_format::general, 5) : kNone;
+}
+
+// The iterations that the theory predicts for a solver's run.
+int predicted_iterations(const Theory& theory, solvers::Solver solver) {
+  const PredictedIterations& p = theory.predicted_iterations;
+  switch (solver) {
+    case solvers::Solver::kGaussSeidel:
+      return p.gauss_seidel;
+    case solvers::Solver::kSor:
+      return p.sor;
+    case solvers::Solver::kHestenesStiefel:
+      return p.hestenes_stiefel;
+  }
+  return 0;
+}
+
+// A row of the theory table: a run's name, its predicted and observed
+// factors, its predicted iterations and those it took, and its true error
+// at the stop.
+std::string theory_row(const std::string& name, double predicted, std::optional<double> observed,
+                       int predicted_iterations, const std::string& taken,
+                       std::optional<double> max_error) {
+  return "<tr class=\"theory\">" + name_cell(name) + cell(factor(predicted)) +
+         cell(observed ? factor(*observed) : kNone) + cell(std::to_string(predicted_iterations)) +
+         cell(taken) + cell(error(max_error)) + "</tr>\n";
+}
+
+// The iterations a run took, with its outcome when it did not converge.
+std::string taken(int iterations, const char* ended) {
+  const std::string count = std::to_string(iterations);
+  return std::string_view(ended) == "converged" ? count : count + " (" + ended + ")";
+}
+
+// What the theory predicts beside what the runs did: each run's factor and
+// iterations, SOR at the optimal factor (the sweep's run), the best factor
+// the sweep found and the condition number the conjugate gradient saw.
+std::string theory_tables(const GridRecord& grid) {
+  const Theory& theory = grid.analysis.theory;
+  const std::vector<SweepRun>& sweep = grid.analysis.omega_sweep;
+  const auto at_optimal = std::ranges::find(sweep, static_cast<float>(theory.omega_optimal),
+                                            &SweepRun::omega);
+  std::string html =
+      "<h2>Theory beside measurement</h2>\n<p class=\"about\">Predicted: the factor by which "
+      "the true error max |x - x*| falls each iteration at the method's asymptotic rate, from the "
+      "model problem's spectrum, and the iterations for it to fall to 5.0E-4 of its first value "
+      "at that rate; for Hestenes-Stiefel the conjugate gradient's bound q = (sqrt(kappa) - "
+      "1)/(sqrt(kappa) + 1) and the iterations that bound allows. Observed: (e_n/e_(n-m))^(1/m) "
+      "over the true errors e_1..e_n of the run replayed, m = max(1, n/4). The runs stop when "
+      "their error measure ERRN falls to 5.0E-4 of its first value, not the true error, so the "
+      "iterations they take are not the predicted ones.</p>\n"
+      "<table class=\"theory\">\n<tr><th class=\"name\">run</th><th>factor, predicted</th>"
+      "<th>factor, observed</th><th>iterations, predicted</th><th>iterations taken</th>"
+      "<th>max |x - x*| at the stop</th></tr>\n";
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    const RunAnalysis& seen = grid.analysis.runs[s];
+    const std::string name = run.solver == solvers::Solver::kSor
+                                 ? "SOR, omega " + five_digits(theory.omega)
+                                 : std::string(solver_name(run.solver));
+    html += theory_row(name, seen.predicted_factor, seen.observed_factor,
+                       predicted_iterations(theory, run.solver),
+                       taken(static_cast<int>(run.iterations), outcome(run.solver, run.ifail)),
+                       run.max_error);
+    if (run.solver != solvers::Solver::kSor) continue;
+    const bool swept = at_optimal != sweep.end();
+    html += theory_row("SOR, the optimal omega " + five_digits(theory.omega_optimal) +
+                           ", in the sweep",
+                       theory.rho_sor_optimal, std::nullopt,
+                       theory.predicted_iterations.sor_optimal,
+                       swept ? taken(at_optimal->iterations,
+                                     outcome(solvers::Solver::kSor, at_optimal->ifail))
+                             : kNone,
+                       swept ? at_optimal->max_error : std::nullopt);
+  }
+  html += kTableEnd;
+
+  const SweepRun* best = best_run(sweep);
+  const RunAnalysis& cg = grid.analysis.runs[static_cast<int>(solvers::Solver::kHestenesStiefel)];
+  const bool ritz = !cg.ritz_min.empty() && !cg.ritz_max.empty();
+  auto row = [](const char* name, const std::string& theirs, const std::string& measured,
+                const std::string& how) {
+    return "<tr class=\"theory\">" + name_cell(name) + cell(theirs) + cell(measured) +
+           name_cell(how) + "</tr>\n";
+  };
+  const std::string steps = std::to_string(cg.ritz_min.size());
+  html += "<table class=\"spectrum\">\n<tr><th class=\"name\"></th><th>theory</th>"
+          "<th>measured</th><th class=\"name\">measured as</th></tr>\n";
+  html += row("best SOR factor omega", five_digits(theory.omega_optimal),
+              best ? five_digits(best->omega) : kNone,
+              "the factor of the sweep's converged run of fewest iterations");
+  html += row("its iterations", std::to_string(theory.predicted_iterations.sor_optimal),
+              best ? std::to_string(best->iterations) : kNone,
+              "that run's iterations (the theory's at the optimal factor)");
+  html += row("condition number kappa", five_digits(theory.kappa),
+              five_digits(cg.kappa_estimate),
+              "ritz_max/ritz_min after the conjugate gradient's " + steps + " steps");
+  html += row("lambda_min", five_digits(theory.lambda_min),
+              ritz ? five_digits(cg.ritz_min.back()) : kNone,
+              "the least eigenvalue of the Lanczos matrix T_k of those steps");
+  html += row("lambda_max", five_digits(theory.lambda_max),
+              ritz ? five_digits(cg.ritz_max.back()) : kNone, "its largest");
+  return html + kTableEnd;
+}
+
+// ---------------------------------------------------- equal accuracy
+
+// The cost of each run to reach each true error, and the converged runs
+// ranked by their time to the finest level that all of them reached,
+// beside the direct solve's.
+std::string equal_accuracy(const GridRecord& grid) {
+  std::string html = "<h2>Cost at equal accuracy</h2>\n";
+  if (!grid.exact_known)
+    return html + "<p class=\"about\">The grid has no exact solution, so no true errors to "
+                  "compare the runs at.</p>\n";
+  const std::optional<std::size_t> level = equal_accuracy_level(grid);
+  auto level_class = [&](std::size_t at) { return level == at ? " class=\"level\"" : ""; };
+  html +=
+      "<p class=\"about\">Each run stops on its own error measure, so the runs above end at "
+      "different true errors. Here each run's cost to reach a true error max |x - x*|: its "
+      "first iteration k at or below it, and its time up to that iteration, the run's time "
+      "times k/n.</p>\n<table class=\"reach\">\n<tr><th class=\"name\">solver</th>"
+      "<th class=\"name\">outcome</th>";
+  for (std::size_t at = 0; at < std::size(kAccuracyNames); ++at)
+    html += "<th" + std::string(level_class(at)) + ">" + kAccuracyNames[at] + "</th>";
+  html += "</tr>\n";
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    const char* ended = outcome(run.solver, run.ifail);
+    html += "<tr class=\"reach\">" + name_cell(solver_name(run.solver)) +
+            "<td class=\"name outcome " + outcome_class(ended) + "\">" + ended + "</td>";
+    for (std::size_t at = 0; at < std::size(kAccuracyNames); ++at) {
+      const std::optional<Reach>& reach = grid.analysis.runs[s].to_reach[at];
+      html += "<td" + std::string(level_class(at)) + ">" +
+              (reach ? std::to_string(reach->iterations) + " iterations, " +
+                           three_significant(reach->seconds * 1000) + " ms"
+                     : "not reached") +
+              "</td>";
+    }
+    html += "</tr>\n";
+  }
+  html += kTableEnd;
+
+  if (level) {
+    std::vector<int> ranked;
+    for (int s = 0; s < 3; ++s)
+      if (grid.runs[s].converged()) ranked.push_back(s);
+    std::ranges::stable_sort(ranked, {}, [&](int s) {
+      return grid.analysis.runs[s].to_reach[*level]->seconds;
+    });
+    html += "<p>Ranked by their time to " + std::string(kAccuracyNames[*level]) +
+            ", the finest level that every converged run reached:</p>\n<ol class=\"ranking\">\n";
+    for (int s : ranked) {
+      const Reach& reach = *grid.analysis.runs[s].to_reach[*level];
+      html += "<li>" + std::string(solver_name(grid.runs[s].solver)) + ": " +
+              three_significant(reach.seconds * 1000) + " ms, " +
+              std::to_string(reach.iterations) + " iterations</li>\n";
+    }
+    html += "</ol>\n";
+  } else {
+    std::vector<std::string> short_of;
+    for (int s = 0; s < 3; ++s) {
+      const RunRecord& run = grid.runs[s];
+      const RunAnalysis& seen = grid.analysis.runs[s];
+      if (!run.converged() || seen.to_reach[0]) continue;
+      short_of.push_back(std::string(solver_name(run.solver)) +
+                         (seen.replay_matches.value_or(false)
+                              ? " stopped at " + error(run.max_error)
+                              : std::string(" has no true errors: its replay did not match")));
+    }
+    html += "<p class=\"ranking\">Not ranked: ";
+    if (short_of.empty()) {
+      html += "no run converged.";
+    } else {
+      html += "no level from 1e-1 to 1e-4 was reached by every converged run (";
+      for (std::size_t i = 0; i < short_of.size(); ++i) html += (i > 0 ? ", " : "") + short_of[i];
+      html += ").";
+    }
+    html += "</p>\n";
+  }
+  return html + "<p class=\"direct\">The direct solve (LAPACK's dgbsv): exact, in " +
+         three_significant(grid.exact_seconds * 1000) + " ms.</p>\n";
+}
+
 }  // namespace
 
 std::string index_page(const SessionFacts& facts, const std::vector<GridRecord>& grids,
@@ -272,7 +462,8 @@ std::string grid_page(const SessionFacts& facts, const GridRecord& grid,
                                 facts);
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
           "\">Every grid of the session</a></p>\n";
-  html += table_start() + grid_rows(grid, false) + kTableEnd + "<div class=\"pictures\">\n";
+  html += table_start() + grid_rows(grid, false) + kTableEnd + theory_tables(grid) +
+          equal_accuracy(grid) + "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())
     if (file.of_grid() && file.written(grid))
       html += image(file, grid, " on the " + size_of(grid) + " grid", missing);

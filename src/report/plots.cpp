@@ -5,14 +5,16 @@
 #include "report/plots.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "report/numbers.h"
 #include "report/scaling.h"
+#include "report/theory.h"
 #include "solvers/band.h"
 
 namespace report {
@@ -20,7 +22,17 @@ namespace {
 
 // ---------------------------------------------------------------- palette
 
-constexpr Rgb kInk{0, 0, 0}, kFloorGrey{150, 150, 150};
+constexpr Rgb kInk{0, 0, 0}, kFloorGrey{150, 150, 150}, kMarkGrey{110, 110, 110};
+
+// How a line is drawn, the same in a plot and in its legend.
+struct Stroke {
+  double width;
+  Dash dash = Dash::kNone;
+};
+constexpr Stroke kMeasured{2};                       // a history as measured
+constexpr Stroke kLevel{1, Dash::kDashed};           // a level or a mark across a plot
+constexpr Stroke kTruth{1.6, Dash::kDotted};         // the true error of each iteration
+constexpr Stroke kPrediction{0.8};                   // what the theory predicts
 
 // Each solver's colour (Okabe and Ito's, told apart by colour-blind
 // readers too) and marker, in the driver's order.
@@ -108,12 +120,12 @@ double text_lines(Canvas& canvas, std::span<const std::string> lines, double lef
 
 // ---------------------------------------------------------------- legend
 
-// An entry of a legend: its words after its sample, a line (dashed or
-// not), a marker, or both, in its colour.
+// An entry of a legend: its words after its sample, a line, a marker, or
+// both, in its colour.
 struct LegendEntry {
   std::string words;
   Rgb colour = kInk;
-  bool line = false, dashed = false;
+  std::optional<Stroke> line;
   std::optional<Marker> marker;
 };
 
@@ -128,7 +140,7 @@ double legend(Canvas& canvas, std::span<const LegendEntry> entries, double left,
     const double x = left + width / columns * static_cast<double>(e % columns);
     const double y = top + kRow * static_cast<double>(e / columns);
     const PagePoint ends[2] = {{x, y}, {x + kSample, y}};
-    if (entry.line) canvas.line(ends, entry.colour, entry.dashed ? 1 : 2, entry.dashed);
+    if (entry.line) canvas.line(ends, entry.colour, entry.line->width, entry.line->dash);
     const PagePoint middle[1] = {{x + kSample / 2, y}};
     if (entry.marker) canvas.markers(middle, *entry.marker, entry.colour, 4);
     canvas.pls().ptex(x + kSample + kGap, y, 1, 0, 0, entry.words.c_str());
@@ -198,6 +210,97 @@ void log_y_axis(Canvas& canvas, const LogScale& scale) {
   const PagePoint floor[2] = {canvas.at(wx0, scale.floor()), canvas.at(wx1, scale.floor())};
   canvas.line(floor, kFloorGrey, 1);
   pls.mtex("lv", 0.6, (scale.floor() - wy0) / (wy1 - wy0), 1, "0");
+}
+
+// ------------------------------------------------------ lines and plots
+
+// The points of a line, each where it was drawn; none where its value could
+// not be.
+using Points = std::vector<std::optional<PagePoint>>;
+
+// A line through (x(i), value(i)) for i < n on `scale`, broken where a
+// value cannot be drawn (not a number, infinite or below 0).
+Points log_line(Canvas& canvas, const LogScale& scale, std::size_t n,
+                const std::function<double(std::size_t)>& x,
+                const std::function<double(std::size_t)>& value, Rgb colour, Stroke stroke) {
+  Points drawn(n);
+  std::vector<PagePoint> piece;
+  auto flush = [&] {
+    canvas.line(piece, colour, stroke.width, stroke.dash);
+    piece.clear();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::optional<double> y = scale.at(value(i));
+    if (!y) {
+      flush();
+      continue;
+    }
+    drawn[i] = canvas.at(x(i), *y);
+    piece.push_back(*drawn[i]);
+  }
+  flush();
+  return drawn;
+}
+
+// A solver's markers on its line: a few spread along it, each solver's a
+// little apart from the others', and one on each point that stands alone,
+// which no line shows.
+void solver_markers(Canvas& canvas, const Points& drawn, solvers::Solver solver) {
+  constexpr std::size_t kMarkersPerLine = 8;
+  const std::size_t n = drawn.size();
+  if (n == 0) return;
+  const std::size_t every = n <= kMarkersPerLine ? 1 : n / kMarkersPerLine;
+  const std::size_t offset = every * (static_cast<std::size_t>(solver) + 1) / 4 % every;
+  std::vector<PagePoint> marked;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!drawn[i]) continue;
+    const bool alone = (i == 0 || !drawn[i - 1]) && (i + 1 == n || !drawn[i + 1]);
+    if (i % every == offset || alone) marked.push_back(*drawn[i]);
+  }
+  const SolverStyle& style = style_of(solver);
+  canvas.markers(marked, style.marker, style.colour, 4);
+}
+
+// The plots' page: their width and the plot area's sides.
+constexpr double kPlotsWidth = 680, kPlotLeft = 80, kPlotRight = kPlotsWidth - 20;
+
+// A plot area across the page from `top`, `height` points high: x from `x0`
+// to `x1`, labelled every `x_step` (0 leaves the step to PLplot) in fixed
+// point, y on `scale`, and the axes' words.
+void log_plot_area(Canvas& canvas, double top, double height, double x0, double x1, double x_step,
+                   const LogScale& scale, const char* x_words, const char* y_words) {
+  canvas.viewport(kPlotLeft, top, kPlotRight, top + height);
+  canvas.window(x0, x1, scale.bottom(), scale.high());
+  canvas.pls().box("bcntf", x_step, 0, "bc", 0, 0);
+  log_y_axis(canvas, scale);
+  axis_words(canvas, x_words, y_words, 4.6);
+}
+
+// A line across the current plot area at `y` of its window, or down it at
+// `x` of its window.
+void across(Canvas& canvas, double y, Rgb colour, Stroke stroke) {
+  PLFLT x0, x1, y0, y1;
+  canvas.pls().gvpw(x0, x1, y0, y1);
+  const PagePoint ends[2] = {canvas.at(x0, y), canvas.at(x1, y)};
+  canvas.line(ends, colour, stroke.width, stroke.dash);
+}
+void down(Canvas& canvas, double x, Rgb colour, Stroke stroke) {
+  PLFLT x0, x1, y0, y1;
+  canvas.pls().gvpw(x0, x1, y0, y1);
+  const PagePoint ends[2] = {canvas.at(x, y1), canvas.at(x, y0)};
+  canvas.line(ends, colour, stroke.width, stroke.dash);
+}
+
+// A picture of words only, under its heading: what there is not to draw,
+// and the legend's entries below.
+std::string said_instead(const std::string& heading, std::span<const std::string> words,
+                         std::span<const LegendEntry> entries = {}) {
+  Canvas canvas(kPlotsWidth, 100 + kRow * static_cast<double>(words.size() + entries.size()));
+  canvas.text_height(kText);
+  title(canvas, heading, 0, kPlotsWidth, 30);
+  const double below = text_lines(canvas, words, kPlotLeft, 70);
+  legend(canvas, entries, kPlotLeft, below, kPlotRight - kPlotLeft, 1);
+  return canvas.finish();
 }
 
 // ------------------------------------------------ images of node values
@@ -289,13 +392,6 @@ void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, dou
 
 // ------------------------------------------------------------ the words
 
-// Two decimals with a decimal point whatever the locale.
-std::string two_decimals(double value) {
-  char digits[32];
-  return {digits,
-          std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr};
-}
-
 std::string size_of(const GridRecord& grid) {
   return std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
 }
@@ -314,98 +410,117 @@ std::string run_words(const RunRecord& run, int limit) {
   return name + std::string(ended);
 }
 
+// The asymptotic line e1 * rho^(k-1) from the first true error e1 over the
+// run's iterations, straight on the log scale, ended where it falls below
+// the scale's lowest decade (a rate of 0 falls below it at once).
+void predicted_line(Canvas& canvas, const LogScale& scale, std::span<const double> true_error,
+                    double rho, Rgb colour) {
+  if (true_error.size() < 2 || !(rho > 0 && rho < 1)) return;
+  const double e1 = true_error.front();
+  if (!(e1 > 0) || !std::isfinite(e1)) return;
+  const double from = std::log10(e1), fall = std::log10(rho);  // each iteration's
+  const double last =
+      std::min(static_cast<double>(true_error.size()), 1 + (scale.low() - from) / fall);
+  if (!(last > 1)) return;
+  const PagePoint ends[2] = {canvas.at(1, from), canvas.at(last, from + (last - 1) * fall)};
+  canvas.line(ends, colour, kPrediction.width, kPrediction.dash);
+}
+
+// Why a run has no true error of each iteration, or none when it has them.
+std::optional<std::string> no_true_errors(const RunAnalysis& seen) {
+  if (!seen.replay_matches) return "no exact solution to measure it against";
+  if (!*seen.replay_matches) return "its replay did not end on its solution, so no true errors";
+  if (seen.true_error_history.empty()) return "no iteration";
+  return std::nullopt;
+}
+
+// Two significant digits and an exponent: 1.5e-01; 0 as 0.
+std::string scientific(double value) {
+  return value == 0 ? "0" : digits(value, std::chars_format::scientific, 1);
+}
+
+// Five significant digits, as the theory's figures are shown: 1.9235, 2528.7.
+std::string five_digits(double value) { return digits(value, std::chars_format::general, 5); }
+
 // What each solver's error measure is, as caption lines.
 const std::string kMeasureLines[] = {
     "error measure ERRN: for Gauss-Seidel and SOR the largest change of a node",
     "in a sweep, for Hestenes-Stiefel the largest residual |A*x - B|"};
 
-// ----------------------------------------------------------- the plots
-
-constexpr int kMarkersPerLine = 8;  // along each history, apart from its last
-
 }  // namespace
 
 std::string convergence_svg(const GridRecord& grid) {
-  constexpr double kWidth = 680, kLeft = 80, kRight = kWidth - 20, kTop = 45, kPlot = 320;
+  constexpr double kTop = 45, kPlot = 320;
   const std::string heading = "Convergence on the " + size_of(grid) + " grid";
   std::vector<LegendEntry> entries;
   for (const RunRecord& run : grid.runs)
-    entries.push_back({run_words(run, grid.nodes()), style_of(run.solver).colour, true, false,
+    entries.push_back({run_words(run, grid.nodes()), style_of(run.solver).colour, kMeasured,
                        style_of(run.solver).marker});
   std::size_t longest = 0;
   for (const RunRecord& run : grid.runs) longest = std::max(longest, run.history.size());
   if (longest == 0) {
     // Nothing to draw: the picture says so, and how each run ended.
-    Canvas canvas(kWidth, 100 + kRow * 4);
-    title(canvas, heading, 0, kWidth, 30);
     const std::string nothing[] = {"No run made an iteration, so there is no history to draw:"};
-    const double below = text_lines(canvas, nothing, kLeft, 70);
-    legend(canvas, entries, kLeft, below, kRight - kLeft, 1);
-    return canvas.finish();
+    return said_instead(heading, nothing, entries);
   }
-  entries.push_back({"max |x - x*| at the run's end, on the same scale", kInk, false, false,
-                     Marker::kStar});
   entries.push_back(
-      {"stopping level: 5.0E-4 times the run's first ERRN", kInk, true, true, std::nullopt});
+      {"max |x - x*| at the run's end, on the same scale", kInk, std::nullopt, Marker::kStar});
+  entries.push_back({"stopping level: 5.0E-4 times the run's first ERRN", kInk, kLevel, std::nullopt});
+  if (std::ranges::any_of(grid.analysis.runs, [](const RunAnalysis& run) {
+        return !run.true_error_history.empty();
+      })) {
+    entries.push_back(
+        {"max |x - x*| of every iteration, from the run replayed", kInk, kTruth, std::nullopt});
+    entries.push_back({"predicted: e1 * rho^(k-1), e1 its first max |x - x*|, rho the theory's factor",
+                       kInk, kPrediction, std::nullopt});
+  }
 
   LogScale scale;
-  for (const RunRecord& run : grid.runs) {
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
     for (float e : run.history) scale.take(e);
     if (run.history.empty()) continue;
     scale.take(solvers::kConvergence * run.history.front());
     if (run.max_error) scale.take(*run.max_error);
+    for (double e : grid.analysis.runs[s].true_error_history) scale.take(e);
   }
   const double below_plot = kTop + kPlot;
-  Canvas canvas(kWidth, below_plot + 55 + kRow * (entries.size() + std::size(kMeasureLines)) + 10);
-  plstream& pls = canvas.pls();
+  Canvas canvas(kPlotsWidth,
+                below_plot + 55 + kRow * (entries.size() + std::size(kMeasureLines)) + 10);
   canvas.text_height(kText);
   const double last = static_cast<double>(longest) * 1.03 + 0.5;  // room for the last markers
-  canvas.viewport(kLeft, kTop, kRight, below_plot);
-  canvas.window(0.5, last, scale.bottom(), scale.high());
-  pls.box("bcnt", whole_step(last, kRight - kLeft), 0, "bc", 0, 0);
-  log_y_axis(canvas, scale);
-  axis_words(canvas, "iteration", "ERRN and max |x - x*|", 4.6);
-  for (const RunRecord& run : grid.runs) {
-    const SolverStyle& style = style_of(run.solver);
-    // The history as runs of drawable points; a NaN or infinity breaks the line.
-    std::vector<PagePoint> line, marked;
-    auto flush = [&] {
-      canvas.line(line, style.colour, 2);
-      line.clear();
-    };
+  log_plot_area(canvas, kTop, kPlot, 0.5, last, whole_step(last, kPlotRight - kPlotLeft), scale,
+                "iteration", "ERRN and max |x - x*|");
+  auto iteration = [](std::size_t i) { return static_cast<double>(i + 1); };
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    const RunAnalysis& seen = grid.analysis.runs[s];
+    const Rgb colour = style_of(run.solver).colour;
     const std::size_t n = run.history.size();
-    // Markers spread along the line, each solver's a little apart from the others'.
-    const std::size_t every = n <= kMarkersPerLine ? 1 : n / kMarkersPerLine;
-    const std::size_t offset = every * (static_cast<std::size_t>(run.solver) + 1) / 4 % every;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::optional<double> y = scale.at(run.history[i]);
-      if (!y) {
-        flush();
-        continue;
-      }
-      line.push_back(canvas.at(static_cast<double>(i + 1), *y));
-      if (i % every == offset) marked.push_back(line.back());
-    }
-    if (line.size() == 1) marked.push_back(line.back());
-    flush();
-    canvas.markers(marked, style.marker, style.colour, 4);
+    solver_markers(canvas,
+                   log_line(canvas, scale, n, iteration,
+                            [&](std::size_t i) { return run.history[i]; }, colour, kMeasured),
+                   run.solver);
+    log_line(canvas, scale, seen.true_error_history.size(), iteration,
+             [&](std::size_t i) { return seen.true_error_history[i]; }, colour, kTruth);
+    predicted_line(canvas, scale, seen.true_error_history, seen.predicted_factor, colour);
     if (n > 0) {
       const double stop = std::log10(solvers::kConvergence * run.history.front());
       if (std::isfinite(stop)) {
         const PagePoint level[2] = {canvas.at(1, stop), canvas.at(static_cast<double>(longest), stop)};
-        canvas.line(level, style.colour, 1, true);
+        canvas.line(level, colour, kLevel.width, kLevel.dash);
       }
     }
     // The true error where the history ends; a run without one has none to end.
     if (run.max_error && n > 0)
       if (const std::optional<double> y = scale.at(*run.max_error)) {
         const PagePoint star[1] = {canvas.at(static_cast<double>(n), *y)};
-        canvas.markers(star, Marker::kStar, style.colour, 5);
+        canvas.markers(star, Marker::kStar, colour, 5);
       }
   }
-  title(canvas, heading, kLeft, kRight - kLeft, 28);
-  const double below = legend(canvas, entries, kLeft, below_plot + 55, kRight - kLeft, 1);
-  text_lines(canvas, kMeasureLines, kLeft, below);
+  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
+  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  text_lines(canvas, kMeasureLines, kPlotLeft, below);
   return canvas.finish();
 }
 
@@ -515,18 +630,227 @@ std::string scaling_svg(const std::vector<GridRecord>& grids) {
         const PagePoint fitted[2] = {
             canvas.at(std::log10(fewest), std::log10(laws[s]->at(fewest))),
             canvas.at(std::log10(most), std::log10(laws[s]->at(most)))};
-        canvas.line(fitted, style.colour, 2);
-        words += std::string(figure.label) + " ~ unknowns^" + two_decimals(laws[s]->exponent);
+        canvas.line(fitted, style.colour, kMeasured.width);
+        words += std::string(figure.label) + " ~ unknowns^" + digits(laws[s]->exponent, std::chars_format::fixed, 2);
       } else {
         words += "too few sizes converged to fit";
       }
       canvas.markers(marked, style.marker, style.colour, 3.5);
-      entries.push_back({words, style.colour, laws[s].has_value(), false, style.marker});
+      entries.push_back({words, style.colour,
+                         laws[s] ? std::optional(kMeasured) : std::nullopt, style.marker});
     }
     title(canvas, std::string(figure.label) + " against unknowns", left, right - left, 25);
     legend(canvas, entries, left - 40, legend_top, right - left + 40, 1);
   }
   text_lines(canvas, caption, 45, legend_top + kRow * 3 + 10);
+  return canvas.finish();
+}
+
+std::string work_svg(const GridRecord& grid) {
+  constexpr double kTop = 45, kPlot = 300;
+  const std::string heading = "True error against time on the " + size_of(grid) + " grid";
+  const std::optional<std::size_t> level = equal_accuracy_level(grid);
+  LogScale scale;
+  double longest = grid.exact_known ? grid.exact_seconds : 0;
+  if (grid.exact_known) scale.take(0);  // the direct solve's answer
+  if (level) scale.take(kAccuracyLevels[*level]);
+  std::vector<LegendEntry> entries;
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    const RunAnalysis& seen = grid.analysis.runs[s];
+    std::string words = std::string(solver_name(run.solver)) + ": ";
+    if (const std::optional<std::string> none = no_true_errors(seen)) {
+      words += *none;
+    } else {
+      for (double e : seen.true_error_history) scale.take(e);
+      longest = std::max(longest, run.seconds);
+      words += "max |x - x*| " + scientific(seen.true_error_history.back()) + " after " +
+               three_significant(run.seconds * 1000) + " ms, " + std::to_string(run.iterations) +
+               " iterations";
+    }
+    entries.push_back({words, style_of(run.solver).colour, kMeasured, style_of(run.solver).marker});
+  }
+  if (grid.exact_known)
+    entries.push_back({"direct solve (LAPACK's dgbsv): exact, after " +
+                           three_significant(grid.exact_seconds * 1000) + " ms",
+                       kInk, std::nullopt, Marker::kStar});
+  if (level)
+    entries.push_back({std::string("equal accuracy: ") + kAccuracyNames[*level] +
+                           ", the finest level that every converged run reached",
+                       kMarkGrey, kLevel, std::nullopt});
+  const std::string caption[] = {
+      "Iteration k of a run of n iterations is drawn at the run's time, by the monotonic clock,",
+      "times k/n."};
+
+  const double below_plot = kTop + kPlot;
+  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  canvas.text_height(kText);
+  const double right = longest > 0 ? longest * 1000 * 1.03 : 1;
+  log_plot_area(canvas, kTop, kPlot, 0, right, 0, scale, "milliseconds", "max |x - x*|");
+  if (level) across(canvas, std::log10(kAccuracyLevels[*level]), kMarkGrey, kLevel);
+  for (int s = 0; s < 3; ++s) {
+    const RunRecord& run = grid.runs[s];
+    const std::vector<double>& e = grid.analysis.runs[s].true_error_history;
+    const double n = static_cast<double>(e.size());
+    solver_markers(canvas,
+                   log_line(canvas, scale, e.size(),
+                            [&](std::size_t i) { return run.seconds * 1000 * (i + 1) / n; },
+                            [&](std::size_t i) { return e[i]; }, style_of(run.solver).colour,
+                            kMeasured),
+                   run.solver);
+  }
+  if (grid.exact_known) {
+    const PagePoint direct[1] = {canvas.at(grid.exact_seconds * 1000, scale.floor())};
+    canvas.markers(direct, Marker::kStar, kInk, 5);
+  }
+  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
+  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  text_lines(canvas, caption, kPlotLeft, below);
+  return canvas.finish();
+}
+
+std::string omega_svg(const GridRecord& grid) {
+  constexpr double kTop = 45, kPlot = 220, kBetween = 75;
+  constexpr double kFrom = 0.975, kTo = 2.0;  // the factors SOR takes, 1 <= omega < 2
+  const Theory& theory = grid.analysis.theory;
+  const std::vector<SweepRun>& sweep = grid.analysis.omega_sweep;
+  const std::string heading = "SOR's factor omega on the " + size_of(grid) + " grid";
+  if (sweep.empty()) {
+    const std::string nothing[] = {
+        "No sweep of SOR's factor: the grid has no exact solution to measure its runs against."};
+    return said_instead(heading, nothing);
+  }
+  // The prediction at every factor from 1 to 1.995, and at the optimal one.
+  std::vector<std::pair<double, int>> predicted;
+  for (int thousandths = 1000; thousandths < 2000; thousandths += 5)
+    predicted.push_back({thousandths / 1000.0, 0});
+  predicted.push_back({theory.omega_optimal, 0});
+  std::ranges::sort(predicted);
+  for (auto& [omega, iterations] : predicted)
+    iterations = iterations_at_rate(sor_factor(theory.rho_jacobi, omega));
+
+  LogScale iterations, errors;
+  for (const auto& [omega, count] : predicted) iterations.take(count);
+  bool all_limited = true, any_not_converged = false;
+  for (const SweepRun& run : sweep) {
+    iterations.take(run.iterations);
+    if (run.max_error) errors.take(*run.max_error);
+    if (run.ifail != 0) any_not_converged = true, all_limited = all_limited && run.ifail == 3;
+  }
+  const Rgb sor = style_of(solvers::Solver::kSor).colour;
+  std::vector<LegendEntry> entries = {
+      {"SOR's runs in the sweep: omega = 1.00, 1.05, ..., 1.95 and the optimal", sor,
+       std::nullopt, Marker::kSquare}};
+  if (any_not_converged)
+    entries.push_back({all_limited ? "a run that reached the limit of " +
+                                         std::to_string(grid.nodes()) + " iterations"
+                                   : std::string("a run that did not converge"),
+                       kMarkGrey, std::nullopt, Marker::kSquare});
+  entries.push_back({"predicted: the iterations for max |x - x*| to fall to 5.0E-4 at rho(omega)",
+                     kInk, kPrediction, std::nullopt});
+  entries.push_back({"the timed run's factor 1.5 and the optimal 2/(1 + sqrt(1 - rho_J^2))",
+                     kMarkGrey, kLevel, std::nullopt});
+  const std::string caption[] = {
+      "The runs stop on the stopping test, ERRN below 5.0E-4 times its first value; the",
+      "prediction counts the true error's fall at the theory's rate for the factor."};
+
+  const double second = kTop + kPlot + kBetween, below_plot = second + kPlot;
+  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  plstream& pls = canvas.pls();
+  canvas.text_height(kText);
+  // Each panel: its marks, then the runs, each where `value` puts it.
+  // The marks, the lower factor named left of its line and the higher right
+  // of its own, the words upwards, so that they never overlap.
+  const double marks[2] = {std::min(theory.omega, theory.omega_optimal),
+                           std::max(theory.omega, theory.omega_optimal)};
+  auto mark_words = [&](double omega) {
+    return omega == theory.omega_optimal && omega != theory.omega
+               ? "optimal " + five_digits(omega)
+               : digits(omega, std::chars_format::general, 3);
+  };
+  auto panel = [&](double top, const LogScale& scale, const char* y_words,
+                   const std::function<std::optional<double>(const SweepRun&)>& value) {
+    log_plot_area(canvas, top, kPlot, kFrom, kTo, 0.1, scale, "omega", y_words);
+    for (double mark : marks) down(canvas, mark, kMarkGrey, kLevel);
+    std::vector<PagePoint> converged, others;
+    for (const SweepRun& run : sweep)
+      if (const std::optional<double> v = value(run))
+        if (const std::optional<double> y = scale.at(*v))
+          (run.ifail == 0 ? converged : others).push_back(canvas.at(run.omega, *y));
+    canvas.markers(others, Marker::kSquare, kMarkGrey, 3.5);
+    canvas.markers(converged, Marker::kSquare, sor, 3.5);
+  };
+  panel(kTop, iterations, "iterations", [](const SweepRun& run) {
+    return std::optional<double>(run.iterations);
+  });
+  log_line(canvas, iterations, predicted.size(), [&](std::size_t i) { return predicted[i].first; },
+           [&](std::size_t i) { return predicted[i].second; }, kInk, kPrediction);
+  const PagePoint lower = canvas.at(marks[0], iterations.high());
+  const PagePoint higher = canvas.at(marks[1], iterations.high());
+  canvas.page_window();
+  pls.ptex(lower.x - 9, lower.y + 6, 0, -1, 1, mark_words(marks[0]).c_str());
+  pls.ptex(higher.x + 9, higher.y + 6, 0, -1, 1, mark_words(marks[1]).c_str());
+  panel(second, errors, "max |x - x*| at the stop",
+        [](const SweepRun& run) { return run.max_error; });
+  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 22);
+  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  text_lines(canvas, caption, kPlotLeft, below);
+  return canvas.finish();
+}
+
+std::string spectrum_svg(const GridRecord& grid) {
+  constexpr double kTop = 45, kPlot = 300;
+  const Theory& theory = grid.analysis.theory;
+  constexpr int kConjugateGradient = static_cast<int>(solvers::Solver::kHestenesStiefel);
+  const RunRecord& run = grid.runs[kConjugateGradient];
+  const RunAnalysis& cg = grid.analysis.runs[kConjugateGradient];
+  const std::string heading =
+      "The conjugate gradient's view of the spectrum on the " + size_of(grid) + " grid";
+  const std::string theirs = "lambda_min " + five_digits(theory.lambda_min) + ", lambda_max " +
+                             five_digits(theory.lambda_max) + ", kappa " +
+                             five_digits(theory.kappa);
+  const std::size_t steps = std::min(cg.ritz_min.size(), cg.ritz_max.size());
+  if (steps == 0) {
+    const std::string nothing[] = {
+        "No Ritz values: " + no_true_errors(cg).value_or("no step of the conjugate gradient") +
+            ".",
+        "The interior operator's " + theirs + "."};
+    return said_instead(heading, nothing);
+  }
+  LogScale scale;
+  for (std::size_t k = 0; k < steps; ++k) scale.take(cg.ritz_min[k]), scale.take(cg.ritz_max[k]);
+  scale.take(theory.lambda_min), scale.take(theory.lambda_max);
+  const Rgb colour = style_of(run.solver).colour;
+  const std::vector<LegendEntry> entries = {
+      {"the largest and the smallest Ritz value: the extreme eigenvalues of T_k", colour,
+       kMeasured, style_of(run.solver).marker},
+      {"lambda_max = 4(1 + rho_J), lambda_min = 4(1 - rho_J): the operator's", kInk,
+       kLevel, std::nullopt}};
+  std::string estimate = "after " + std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+                         ": ritz_min " + five_digits(cg.ritz_min[steps - 1]) + ", ritz_max " +
+                         five_digits(cg.ritz_max[steps - 1]);
+  if (cg.kappa_estimate) estimate += ", kappa_estimate " + five_digits(*cg.kappa_estimate);
+  const std::string caption[] = {
+      "T_k: the Lanczos matrix of the first k steps, from each step's ALPHA and BETA.",
+      "The interior operator's " + theirs + ";", estimate + "."};
+
+  const double below_plot = kTop + kPlot;
+  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  canvas.text_height(kText);
+  const double last = static_cast<double>(steps) * 1.03 + 0.5;
+  log_plot_area(canvas, kTop, kPlot, 0.5, last, whole_step(last, kPlotRight - kPlotLeft), scale,
+                "step k", "eigenvalue");
+  for (double lambda : {theory.lambda_min, theory.lambda_max})
+    if (const std::optional<double> y = scale.at(lambda)) across(canvas, *y, kInk, kLevel);
+  auto step = [](std::size_t k) { return static_cast<double>(k + 1); };
+  for (const std::vector<double>* ritz : {&cg.ritz_max, &cg.ritz_min})
+    solver_markers(canvas,
+                   log_line(canvas, scale, steps, step,
+                            [&](std::size_t k) { return (*ritz)[k]; }, colour, kMeasured),
+                   run.solver);
+  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
+  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  text_lines(canvas, caption, kPlotLeft, below);
   return canvas.finish();
 }
 

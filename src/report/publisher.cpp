@@ -102,6 +102,12 @@ std::string Publisher::content(Content content, const GridRecord& grid) const {
       return map_svg(grid);
     case Content::kErrors:
       return error_svg(grid);
+    case Content::kWork:
+      return work_svg(grid);
+    case Content::kOmega:
+      return omega_svg(grid);
+    case Content::kSpectrum:
+      return spectrum_svg(grid);
     case Content::kGridPage:
       return grid_page(facts_, grid, missing_);
     case Content::kSessionData:

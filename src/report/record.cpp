@@ -12,7 +12,12 @@ void GridRecord::keep_summary() {
   for (RunRecord& run : runs) run.history = std::vector<float>();
   for (std::vector<float>& solution : solutions) solution = std::vector<float>();
   exact = std::vector<double>();
-  analysis = Analysis();
+  for (RunAnalysis& run : analysis.runs) {
+    for (auto* history : {&run.true_error_history, &run.energy_error_history,
+                          &run.residual_history, &run.ritz_min, &run.ritz_max})
+      *history = std::vector<double>();
+    run.alpha = run.beta = std::vector<float>();
+  }
 }
 
 std::string GridRecord::stem() const {

@@ -42,9 +42,10 @@ struct GridRecord {
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;
   // Drops what only the grid's own files show (the solutions, the exact
-  // solution, the histories, the analysis) and keeps what the session's
-  // files show, so that a session's memory does not grow with its grids'
-  // details.
+  // solution, the histories of the runs and of their analysis) and keeps
+  // what the session's files and the grid's page show (a page is written
+  // again when one of its pictures could not be made), so that a session's
+  // memory does not grow with its grids' details.
   void keep_summary();
 };
 

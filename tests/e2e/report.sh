@@ -12,11 +12,12 @@ printf "$input" | "$binary" | mask >"$scratch/plain"
 printf "$input" | "$binary" --report "$scratch/out/deep" | mask >"$scratch/reported"
 check "exit 0 with a report" test "${PIPESTATUS[1]}" = 0
 check "the transcript does not change" cmp -s "$scratch/plain" "$scratch/reported"
-expected="001-10x10-convergence.svg 001-10x10-error.svg 001-10x10-history.csv 001-10x10-map.svg
-001-10x10.html 001-10x10.json 002-25x25-convergence.svg 002-25x25-error.svg 002-25x25-history.csv
-002-25x25-map.svg 002-25x25.html 002-25x25.json 003-80x80-convergence.svg 003-80x80-error.svg
-003-80x80-history.csv 003-80x80-map.svg 003-80x80.html 003-80x80.json
-index.html scaling.svg session.json"
+expected=""
+for grid in 001-10x10 002-25x25 003-80x80; do
+  expected+="$grid-convergence.svg $grid-error.svg $grid-history.csv $grid-map.svg $grid-omega.svg
+$grid-spectrum.svg $grid-work.svg $grid.html $grid.json "
+done
+expected+="index.html scaling.svg session.json"
 check "the files of three grids" test "$(ls "$scratch/out/deep" | tr '\n' ' ')" == "$(echo $expected) "
 if command -v rsvg-convert >/dev/null; then
   for svg in "$scratch"/out/deep/*.svg; do
@@ -89,7 +90,7 @@ check "a lost directory ends with 1" test $? = 1
 check "the session went on" grep -q "^number of grid points= 4\* 4=  16$" "$scratch/stdout"
 check "the session ended normally" grep -qx "Stop - Program terminated." "$scratch/stdout"
 check "each lost file is named" \
-  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 6
+  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 9
 for name in session.json scaling.svg index.html; do
   check "$name is named" grep -q "lost/$name: No such file" "$scratch/stderr"
 done

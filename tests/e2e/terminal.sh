@@ -266,8 +266,10 @@ check "quits after fg" wait_for '^Stop - Program terminated.$'
 
 # A report made in the terminal under a locale with a decimal comma writes
 # its numbers as under C: the same pictures, and the same pages but for the
-# measured milliseconds (and which of them is marked best) and the screen's
-# CPU seconds beside them, which must still have a decimal point.
+# measured milliseconds (and which of them is marked best, and the order of
+# the ranking by them) and the screen's CPU seconds beside them, which must
+# still have a decimal point. The picture drawn against the milliseconds has
+# the same words, numbers aside, and none with a decimal comma.
 report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCALE
   shell
   tm send-keys -t t "LC_ALL=$1 $binary --report $scratch/report-$1; echo STATUS=\$?" Enter
@@ -279,9 +281,26 @@ report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCAL
 }
 same_numbers() {  # the file under C and under de_DE.UTF-8
   local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+</td><td>[0-9]+\.[0-9]{3}</td>#<td>ms</td><td>CPU</td>#g'
+  local ranked='s#<li>[A-Za-z-]+: [0-9]+(\.[0-9]+)? ms, [0-9]+ iterations</li>#<li>ranked</li>#g'
+  local milliseconds='s#[0-9]+(\.[0-9]+)? ms#ms#g'
   local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
-  diff <(sed -E "$seconds; $started" "$scratch/report-C/$1") \
-    <(sed -E "$seconds; $started" "$scratch/report-de_DE.UTF-8/$1")
+  local mask="$seconds; $ranked; $milliseconds; $started"
+  if [[ $1 == *-work.svg ]]; then
+    diff <(picture_words "$scratch/report-C/$1") <(picture_words "$scratch/report-de_DE.UTF-8/$1")
+    return
+  fi
+  diff <(sed -E "$mask" "$scratch/report-C/$1") <(sed -E "$mask" "$scratch/report-de_DE.UTF-8/$1")
+}
+# The words of a picture, each number written N and the axes' numbers alone
+# left out: "1,5" stays a number with a comma.
+picture_words() {
+  python3 - "$1" <<'PY'
+import html, re, sys
+for text in re.findall(r"<text[^>]*>(.*?)</text>", open(sys.argv[1]).read(), re.S):
+    words = re.sub(r"[0-9]+(\.[0-9]+)?", "N", html.unescape(re.sub(r"<[^>]+>", "", text)))
+    if words.strip() != "N":
+        print(words)
+PY
 }
 if locale -a | grep -qx de_DE.utf8; then
   report_in C
