@@ -11,6 +11,7 @@
 
 #include "problem.h"
 #include "recorded_grid.h"
+#include "report/analysis.h"
 #include "report/exact.h"
 #include "report/plots.h"
 #include "report/recorder.h"
@@ -23,11 +24,24 @@ using svg_reading::Rgb;
 
 constexpr Rgb kZeroColour{200, 200, 200};
 constexpr const char* kGaussSeidel = "#d55e00";
+constexpr const char* kSor = "#0072b2";
 constexpr const char* kHestenesStiefel = "#009e73";
+constexpr const char* kColours[3] = {kGaussSeidel, kSor, kHestenesStiefel};
 constexpr const char* kFloor = "#969696";
+constexpr const char* kInk = "#000000";
+constexpr const char* kMarks = "#6e6e6e";  // levels and factors marked across a plot
+// The widths of a measured line, a level, a true error and a prediction.
+constexpr const char* kMeasured = "2.00";
+constexpr const char* kLevel = "1.00";
+constexpr const char* kTruth = "1.60";
+constexpr const char* kPrediction = "0.80";
+// A star's shape starts at its top point, two of its radii (5 points) above
+// its centre.
+constexpr double kStarTop = 10;
 
-// The n by m grid's runs as the report records and assesses them.
-report::GridRecord recorded(int nx, int ny) {
+// The n by m grid's runs as the report records and assesses them, and
+// analyses them when `analysed`.
+report::GridRecord recorded(int nx, int ny, bool analysed = false) {
   Problem p;
   pc::Machine machine;
   pc::Machine::Use use(machine);
@@ -35,6 +49,7 @@ report::GridRecord recorded(int nx, int ny) {
   report::GridRecord kept;
   report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord grid) {
     report::assess(grid, system);
+    if (analysed) report::analyse(grid, system);
     kept = std::move(grid);
   });
   record_grid(recorder, p);
@@ -180,6 +195,116 @@ TEST(Pictures, TheLargestGridsPicturesStayLight) {
       {"errors", report::error_svg(grid)},
       {"scaling of 60 such grids", report::scaling_svg(session)}};
   for (const auto& [name, svg] : pictures) EXPECT_LE(svg.size(), 500'000u) << name;
+}
+
+// Each run's true error of every iteration ends on its star, and the
+// predicted line starts on its first and falls at the theory's factor:
+// against the true error's last quarter its slope is in the ratio of the
+// logarithms of the predicted and observed factors.
+TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
+  const report::GridRecord grid = recorded(10, 10, true);
+  const std::string svg = report::convergence_svg(grid);
+  for (int s = 0; s < 3; ++s) {
+    const report::RunAnalysis& seen = grid.analysis.runs[s];
+    const std::size_t n = seen.true_error_history.size();
+    ASSERT_GE(n, 8u) << s;
+    const auto truth = svg_reading::lines(svg, kColours[s], kTruth).at(0);
+    ASSERT_EQ(truth.size(), n) << s;
+    const svg_reading::Point star = svg_reading::markers(svg, kColours[s]).at(1).at(0);
+    EXPECT_NEAR(star.x, truth.back().x, 0.02) << s;
+    EXPECT_NEAR(star.y + kStarTop, truth.back().y, 0.02) << s;
+    const auto predicted = svg_reading::lines(svg, kColours[s], kPrediction).at(0);
+    ASSERT_EQ(predicted.size(), 2u) << s;
+    EXPECT_NEAR(predicted[0].x, truth[0].x, 0.02) << s;
+    EXPECT_NEAR(predicted[0].y, truth[0].y, 0.02) << s;
+    const std::size_t m = std::max<std::size_t>(1, n / 4);
+    const auto slope = [](svg_reading::Point a, svg_reading::Point b) {
+      return (b.y - a.y) / (b.x - a.x);
+    };
+    ASSERT_TRUE(seen.observed_factor.has_value()) << s;
+    EXPECT_NEAR(slope(predicted[0], predicted[1]) / slope(truth[n - 1 - m], truth[n - 1]),
+                std::log(seen.predicted_factor) / std::log(*seen.observed_factor), 0.01)
+        << s;
+  }
+}
+
+// Iteration k of a run of n is drawn at its seconds times k/n, on the same
+// axis as the direct solve, whose exact answer is a star on the floor.
+TEST(Pictures, TheTrueErrorAgainstTime) {
+  const report::GridRecord grid = recorded(25, 25, true);
+  const std::string svg = report::work_svg(grid);
+  const double floor = svg_reading::lines(svg, kFloor).at(0).at(0).y;
+  const svg_reading::Point direct = svg_reading::markers(svg, kInk).at(0).at(0);
+  EXPECT_NEAR(direct.y + kStarTop, floor, 0.02);
+  // x = x0 + c * seconds, through the direct solve and Gauss-Seidel's end.
+  const auto gauss_seidel = svg_reading::lines(svg, kGaussSeidel, kMeasured).at(0);
+  const double c = (gauss_seidel.back().x - direct.x) / (grid.runs[0].seconds - grid.exact_seconds);
+  const double x0 = direct.x - c * grid.exact_seconds;
+  ASSERT_GT(c, 0);
+  for (int s = 0; s < 3; ++s) {
+    const auto line = svg_reading::lines(svg, kColours[s], kMeasured).at(0);
+    const std::size_t n = grid.analysis.runs[s].true_error_history.size();
+    ASSERT_EQ(line.size(), n) << s;
+    for (std::size_t k = 1; k <= n; ++k)
+      ASSERT_NEAR(line[k - 1].x, x0 + c * grid.runs[s].seconds * k / n, 0.03) << s << " " << k;
+  }
+  ASSERT_TRUE(report::equal_accuracy_level(grid).has_value());
+  const auto level = svg_reading::lines(svg, kMarks, kLevel);
+  ASSERT_EQ(level.size(), 2u) << "the level across the plot, and its sample in the legend";
+  EXPECT_EQ(level[0][0].y, level[0][1].y);
+}
+
+// The sweep's runs stand at their factors, 1.5 and the optimal one marked
+// through both panels, and the prediction is least at the optimal factor.
+TEST(Pictures, TheSweepAgainstTheTheory) {
+  const report::GridRecord grid = recorded(25, 25, true);
+  const std::vector<report::SweepRun>& sweep = grid.analysis.omega_sweep;
+  ASSERT_EQ(sweep.size(), 21u);
+  for (const report::SweepRun& run : sweep) ASSERT_EQ(run.ifail, 0) << run.omega;
+  const std::string svg = report::omega_svg(grid);
+  const auto marks = svg_reading::lines(svg, kMarks, kLevel);
+  ASSERT_EQ(marks.size(), 5u) << "two marks a panel, and the legend's";
+  for (int m = 0; m < 4; ++m) EXPECT_EQ(marks[m][0].x, marks[m][1].x) << "mark " << m;
+  const auto squares = svg_reading::markers(svg, kSor);
+  ASSERT_GE(squares.size(), 2u);
+  for (int panel = 0; panel < 2; ++panel) {
+    const std::vector<svg_reading::Point>& runs = squares[panel];
+    ASSERT_EQ(runs.size(), 21u) << panel;
+    const double timed = marks[2 * panel][0].x, optimal = marks[2 * panel + 1][0].x;
+    // A marker's shape starts as far from its centre for every run, within
+    // its size; the factors 1.00 to 1.95 stand evenly apart.
+    const double offset = timed - runs[10].x;
+    EXPECT_NEAR(optimal - runs[20].x, offset, 0.02) << panel;
+    EXPECT_GT(offset, 0) << panel;
+    EXPECT_LT(offset, 5) << panel;
+    for (int r = 0; r < 20; ++r)
+      EXPECT_NEAR(runs[r].x - runs[0].x, r * (runs[19].x - runs[0].x) / 19, 0.03) << panel;
+  }
+  const auto predicted = svg_reading::lines(svg, kInk, kPrediction).at(0);
+  const auto least = std::ranges::max_element(predicted, {}, &svg_reading::Point::y);
+  EXPECT_NEAR(least->x, marks[1][0].x, 0.02) << "the fewest iterations at the optimal factor";
+}
+
+// The Ritz values lie between the interior operator's extreme eigenvalues,
+// drawn as lines, and end close to them.
+TEST(Pictures, TheRitzValuesWithinTheSpectrum) {
+  const report::GridRecord grid = recorded(25, 25, true);
+  const std::string svg = report::spectrum_svg(grid);
+  const auto lambdas = svg_reading::lines(svg, kInk, kLevel);
+  ASSERT_EQ(lambdas.size(), 3u) << "lambda_min, lambda_max and the legend's sample";
+  const double lambda_min = lambdas[0][0].y, lambda_max = lambdas[1][0].y;
+  ASSERT_GT(lambda_min, lambda_max) << "lambda_min below on the page";
+  const auto ritz = svg_reading::lines(svg, kHestenesStiefel, kMeasured);
+  ASSERT_GE(ritz.size(), 2u);
+  const std::size_t steps = grid.analysis.runs[2].ritz_max.size();
+  ASSERT_EQ(ritz[0].size(), steps);
+  ASSERT_EQ(ritz[1].size(), steps);
+  for (std::size_t k = 0; k < steps; ++k) {
+    EXPECT_GE(ritz[0][k].y, lambda_max - 0.02) << "ritz_max " << k;
+    EXPECT_LE(ritz[1][k].y, lambda_min + 0.02) << "ritz_min " << k;
+  }
+  EXPECT_NEAR(ritz[0].back().y, lambda_max, 1) << "ritz_max ends near lambda_max";
+  EXPECT_NEAR(ritz[1].back().y, lambda_min, 1) << "ritz_min ends near lambda_min";
 }
 
 // The power law through the points with a positive value, over three

@@ -23,6 +23,7 @@
 #include "console/line.h"
 #include "problem.h"
 #include "recorded_grid.h"
+#include "report/analysis.h"
 #include "report/contents.h"
 #include "report/drawing.h"
 #include "report/exact.h"
@@ -688,32 +689,65 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
   struct Case {
     const char* name;
     int nx, ny;
-    std::vector<float> history;  // each solver's
+    std::vector<float> history;  // each solver's, its true errors and Ritz values alike
     float solution;              // every node's value in each solution
+    bool exact = true;           // whether the grid has an exact solution
+    bool broken = false;         // each run broken off, its replay not matching
   };
   const std::vector<Case> cases = {
       {"no iteration at all", 3, 3, {}, 0.5f},
-      {"one iteration", 3, 3, {0.5f}, 0.5f},
+      {"one iteration, where q is 0", 3, 3, {0.5f}, 0.5f},
+      {"two iterations to 0, where q is 0", 3, 3, {2.0f, 0.0f}, 0.5f},
       {"zeros and a NaN in the history", 4, 4, {0.0f, nan, 0.25f, 0.0f}, 1.0f},
       {"a flat solution", 80, 3, {1.0f, 0.1f}, 0.0f},
       {"a NaN solution", 3, 80, {1.0f}, nan},
+      {"no exact solution", 10, 10, {1.0f, 0.1f}, 0.5f, false},
+      {"broken runs whose replays did not match", 10, 10, {1.0f, 0.1f}, 0.5f, true, true},
   };
   for (const Case& c : cases) {
     report::GridRecord grid;
     grid.number = 1, grid.nx = c.nx, grid.ny = c.ny;
+    report::Analysis& analysis = grid.analysis;
+    analysis.theory = report::grid_theory(c.nx, c.ny);
+    const std::vector<double> values(c.history.begin(), c.history.end());
+    const int broken_off[3] = {2, 2, 4};
     for (int s = 0; s < 3; ++s) {
-      grid.runs[s].solver = static_cast<solvers::Solver>(s);
-      grid.runs[s].history = c.history;
-      grid.runs[s].iterations = c.history.size();
-      grid.runs[s].err0 = c.history.empty() ? 0.0f : c.history.front();
-      grid.runs[s].max_error = s == 0 ? 0.0 : 1e-3 * s;
+      report::RunRecord& run = grid.runs[s];
+      run.solver = static_cast<solvers::Solver>(s);
+      run.ifail = c.broken ? broken_off[s] : 0;
+      run.history = c.history;
+      run.iterations = c.history.size();
+      run.err0 = c.history.empty() ? 0.0f : c.history.front();
+      run.seconds = 1e-4 * s;
       grid.solutions[s].assign(static_cast<std::size_t>(c.nx * c.ny), c.solution);
+      if (!c.exact) continue;
+      run.max_error = s == 0 ? 0.0 : 1e-3 * s;
+      report::RunAnalysis& seen = analysis.runs[s];
+      seen.replay_matches = !c.broken;
+      if (c.broken) continue;
+      seen.true_error_history = values;
+      seen.observed_factor = report::observed_factor(values);
+      seen.to_reach = report::to_reach(values, run.seconds);
+      if (run.solver != solvers::Solver::kHestenesStiefel) continue;
+      seen.alpha.assign(values.size(), 0.25f), seen.beta.assign(values.size(), 0.0f);
+      seen.ritz_min = seen.ritz_max = values;
     }
-    grid.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5), grid.exact_known = true;
+    if (c.exact) {
+      grid.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5), grid.exact_known = true;
+      grid.exact_seconds = 2e-4;
+      analysis.omega_sweep = report::omega_sweep(analysis.theory.omega_optimal);
+      for (report::SweepRun& run : analysis.omega_sweep) {
+        run.iterations = static_cast<int>(c.history.size());
+        run.ifail = c.broken ? 3 : 0;
+        run.max_error = c.history.empty() ? 0.0 : c.history.back();
+      }
+    }
     const std::vector<report::GridRecord> two = {grid, grid};
     testing::internal::CaptureStderr();
-    const std::string pictures[] = {report::convergence_svg(grid), report::map_svg(grid),
-                                    report::error_svg(grid), report::scaling_svg(two)};
+    std::vector<std::string> pictures = {report::convergence_svg(grid), report::map_svg(grid),
+                                         report::work_svg(grid),        report::omega_svg(grid),
+                                         report::spectrum_svg(grid),    report::scaling_svg(two)};
+    if (c.exact) pictures.push_back(report::error_svg(grid));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
     for (const std::string& svg : pictures) {
       EXPECT_TRUE(svg.starts_with("<?xml")) << c.name;

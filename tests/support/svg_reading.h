@@ -71,12 +71,14 @@ struct Point {
   double x, y;
 };
 
-// The points of each line of our own drawn in `colour` ("#d55e00"), in
-// the order they are drawn.
-inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_view colour) {
+// The points of each line of our own drawn in `colour` ("#d55e00"), and
+// `width` ("1.60") when one is given, in the order they are drawn.
+inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_view colour,
+                                             std::string_view width = "") {
   std::vector<std::vector<Point>> found;
   for (std::size_t at : elements(svg, "polyline")) {
     if (attribute(svg, at, "stroke") != colour || attribute(svg, at, "fill") != "none") continue;
+    if (!width.empty() && attribute(svg, at, "stroke-width") != width) continue;
     const std::string list = attribute(svg, at, "points");
     std::vector<Point> points;
     for (std::size_t from = 0; from < list.size();) {
@@ -86,6 +88,23 @@ inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_v
       from = space == std::string::npos ? list.size() : space + 1;
     }
     found.push_back(points);
+  }
+  return found;
+}
+
+// Where each marker of our own in `colour` starts: the first point of its
+// shape, each a path of markers, in the order they are drawn.
+inline std::vector<std::vector<Point>> markers(std::string_view svg, std::string_view colour) {
+  std::vector<std::vector<Point>> found;
+  for (std::size_t at : elements(svg, "path")) {
+    if (attribute(svg, at, "fill") != colour) continue;
+    const std::string d = attribute(svg, at, "d");
+    std::vector<Point> starts;
+    for (std::size_t m = d.find('M'); m != std::string::npos; m = d.find('M', m + 1)) {
+      const std::size_t comma = d.find(',', m);
+      starts.push_back({std::stod(d.substr(m + 1, comma - m - 1)), std::stod(d.substr(comma + 1))});
+    }
+    found.push_back(starts);
   }
   return found;
 }
