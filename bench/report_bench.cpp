@@ -4,7 +4,8 @@
 // the files it adds (the error picture and the page); each picture alone,
 // and the session's files after many grids; and the analysis of
 // that grid, whole and part by part (the replays, the SOR factor sweep, the
-// Ritz values, and its files: its part of the JSON and the history file).
+// Ritz values, and its files: its part of the JSON, the history file and
+// the pictures it adds to or draws for the grid).
 // Only the recording is inside a timed run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -156,28 +157,49 @@ void BM_exact_and_its_files_80x80(benchmark::State& state) {
   }
 }
 
-// The analysis's files: its part of the grid's JSON, and the history file.
-void write_analysis_files(const Recorded& r, const report::GridRecord& grid) {
+// The pictures that show the analysis: the convergence picture with the
+// true errors beside the error measures, and the work, omega and spectrum
+// pictures.
+constexpr std::string (*kAnalysisPictures[])(const report::GridRecord&) = {
+    report::convergence_svg, report::work_svg, report::omega_svg, report::spectrum_svg};
+
+// The analysis's files: its part of the grid's JSON and the history file,
+// then its pictures in a drawing process of their own, as the report draws
+// them, waited for as the next timed run waits.
+void write_analysis_files(const Recorded& r, const report::GridRecord& grid,
+                          report::Drawing& drawing) {
   nlohmann::ordered_json document = {{"runs", {nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object(),
                                                nlohmann::ordered_json::object()}}};
   report::add_analysis(document, grid);
   r.files.write("analysis.json", document.dump(1) + "\n");
   r.files.write("history.csv", report::history_csv(grid));
+  std::vector<report::Drawing::Job> jobs;
+  for (std::size_t i = 0; i < std::size(kAnalysisPictures); ++i)
+    jobs.push_back({[&, i]() -> std::optional<std::string> {
+                      r.files.write("picture-" + std::to_string(i) + ".svg",
+                                    kAnalysisPictures[i](grid));
+                      return std::nullopt;
+                    },
+                    "a picture"});
+  drawing.start(std::move(jobs));
+  drawing.wait_all();
 }
 
 // The whole analysis of an 80 by 80 grid with its files, as the report makes it.
 void BM_analysis_80x80(benchmark::State& state) {
   Recorded r;
   report::GridRecord grid = r.grid;
+  report::Drawing drawing;
   for (auto _ : state) {
     report::analyse(grid, r.p.band());
-    write_analysis_files(r, grid);
+    write_analysis_files(r, grid, drawing);
   }
 }
 
 // Its parts: the three replays side by side, the 21 runs of the sweep side
-// by side, the Ritz values of the conjugate gradient's 112 steps, the files.
+// by side, the Ritz values of the conjugate gradient's 112 steps, the files
+// (and each picture alone, drawn here).
 void BM_analysis_replays_80x80(benchmark::State& state) {
   Recorded r;
   report::Replay replays[3];
@@ -210,7 +232,18 @@ void BM_analysis_files_80x80(benchmark::State& state) {
   Recorded r;
   report::GridRecord grid = r.grid;
   report::analyse(grid, r.p.band());
-  for (auto _ : state) write_analysis_files(r, grid);
+  report::Drawing drawing;
+  for (auto _ : state) write_analysis_files(r, grid, drawing);
+}
+
+template <std::string (*draw)(const report::GridRecord&)>
+void BM_analysed_picture(benchmark::State& state) {
+  Recorded r;
+  report::GridRecord grid = r.grid;
+  report::analyse(grid, r.p.band());
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = draw(grid).size();
+  state.counters["KB"] = static_cast<double>(bytes) / 1000;
 }
 
 BENCHMARK(BM_SOLVGS_plain)->Unit(benchmark::kMillisecond);
@@ -232,7 +265,11 @@ BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_ritz_80x80)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysis_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_files_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_analysed_picture<report::convergence_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysed_picture<report::work_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysed_picture<report::omega_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysed_picture<report::spectrum_svg>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
