@@ -2,11 +2,14 @@
 // ties alike; each outcome in a cell of its own class; the time in
 // milliseconds. And a whole session at the edges: a run broken off, the
 // 3 by 3 grid with its limit, thin grids, and the scaling exponents that
-// session.json keeps against a least-squares fit worked out here.
+// session.json keeps against a least-squares fit worked out here; each
+// grid's table of theory beside measurement against its JSON, and its
+// ranking at equal accuracy against one worked out here from to_reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +55,40 @@ std::vector<std::vector<Cell>> run_rows(const std::string& html) {
     rows.push_back(cells);
   }
   return rows;
+}
+
+// The cells' texts of each row of the page's table of class `kind`, its
+// heading row left out.
+std::vector<std::vector<std::string>> table_rows(const std::string& html, const std::string& kind) {
+  std::vector<std::vector<std::string>> rows;
+  const std::size_t from = html.find("<table class=\"" + kind + "\">");
+  if (from == std::string::npos) return rows;
+  const std::size_t to = html.find("</table>", from);
+  for (std::size_t row = html.find("<tr", from); row < to; row = html.find("<tr", row + 1)) {
+    const std::size_t end = html.find("</tr>", row);
+    std::vector<std::string> cells;
+    for (std::size_t cell = html.find("<td", row); cell < end; cell = html.find("<td", cell + 1)) {
+      const std::size_t open_end = html.find('>', cell);
+      cells.push_back(html.substr(open_end + 1, html.find("</td>", open_end) - open_end - 1));
+    }
+    if (!cells.empty()) rows.push_back(cells);
+  }
+  return rows;
+}
+
+// A number as printf writes it in `format`, a dash for null.
+std::string printed(const json& value, const char* format) {
+  if (value.is_null()) return "&ndash;";
+  char text[64];
+  std::snprintf(text, sizeof text, format, value.get<double>());
+  return text;
+}
+
+// "004-10x10": the start of the file names of the session's grid `number`.
+std::string grid_stem(std::size_t number, const json& grid) {
+  char stem[64];
+  std::snprintf(stem, sizeof stem, "%03zu-%dx%d", number, grid["nx"].get<int>(), grid["ny"].get<int>());
+  return stem;
 }
 
 // The columns of the table after the outcome.
@@ -256,6 +293,127 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
   EXPECT_TRUE(std::ranges::any_of(words, [](const svg_reading::Text& t) {
     return t.words.starts_with("Gauss-Seidel: iterations ~ unknowns^");
   }));
+}
+
+// Per run: its factors to five decimals, its predicted iterations, the
+// iterations it took with its outcome unless it converged, its true error
+// at the stop; SOR at the optimal factor from the sweep's last run. Then
+// the best factor of the sweep (its converged run of fewest iterations,
+// the first of them), kappa and the Ritz values, to five digits.
+TEST_F(EdgeSession, TheTheoryBesideTheMeasurementOfEachGrid) {
+  const json session = json::parse(text("session.json"));
+  for (std::size_t g = 0; g < session["grids"].size(); ++g) {
+    const std::string stem = grid_stem(g + 1, session["grids"][g]);
+    const json grid = json::parse(text(stem + ".json"));
+    const std::string page = text(stem + ".html");
+    const json& theory = grid["theory"];
+    const json& predicted = theory["predicted_iterations"];
+    const json& sweep = grid["omega_sweep"];
+    ASSERT_EQ(sweep.size(), 21u) << stem;
+    const json& optimal = sweep.back();
+    const std::vector<std::vector<std::string>> rows = table_rows(page, "theory");
+    ASSERT_EQ(rows.size(), 4u) << stem;
+    auto taken = [](const json& run) {
+      const std::string count = std::to_string(run["iterations"].get<int>());
+      return run["outcome"] == "converged" ? count : count + " (" + run["outcome"].get<std::string>() + ")";
+    };
+    const json& runs = grid["runs"];
+    const std::vector<std::string> expected[] = {
+        {"Gauss-Seidel", printed(runs[0]["predicted_factor"], "%.5f"),
+         printed(runs[0]["observed_factor"], "%.5f"), predicted["gauss_seidel"].dump(),
+         taken(runs[0]), printed(runs[0]["max_error"], "%.2e")},
+        {"SOR, omega 1.5", printed(runs[1]["predicted_factor"], "%.5f"),
+         printed(runs[1]["observed_factor"], "%.5f"), predicted["sor"].dump(), taken(runs[1]),
+         printed(runs[1]["max_error"], "%.2e")},
+        {"SOR, the optimal omega " + printed(theory["omega_optimal"], "%.5g") + ", in the sweep",
+         printed(theory["rho_sor_optimal"], "%.5f"), "&ndash;", predicted["sor_optimal"].dump(),
+         taken(optimal), printed(optimal["max_error"], "%.2e")},
+        {"Hestenes-Stiefel", printed(runs[2]["predicted_factor"], "%.5f"),
+         printed(runs[2]["observed_factor"], "%.5f"), predicted["hestenes_stiefel"].dump(),
+         taken(runs[2]), printed(runs[2]["max_error"], "%.2e")},
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r], expected[r]) << stem << " row " << r;
+
+    const json* best = nullptr;
+    for (const json& run : sweep)
+      if (run["outcome"] == "converged" &&
+          (best == nullptr || run["iterations"].get<int>() < (*best)["iterations"].get<int>()))
+        best = &run;
+    ASSERT_NE(best, nullptr) << stem;
+    const json& cg = runs[2];
+    const std::vector<std::vector<std::string>> spectrum = table_rows(page, "spectrum");
+    ASSERT_EQ(spectrum.size(), 5u) << stem;
+    const std::pair<std::string, std::string> figures[] = {
+        {printed(theory["omega_optimal"], "%.5g"), printed((*best)["omega"], "%.5g")},
+        {predicted["sor_optimal"].dump(), (*best)["iterations"].dump()},
+        {printed(theory["kappa"], "%.5g"), printed(cg["kappa_estimate"], "%.5g")},
+        {printed(theory["lambda_min"], "%.5g"), printed(cg["ritz_min"].back(), "%.5g")},
+        {printed(theory["lambda_max"], "%.5g"), printed(cg["ritz_max"].back(), "%.5g")},
+    };
+    for (std::size_t r = 0; r < spectrum.size(); ++r) {
+      ASSERT_GE(spectrum[r].size(), 3u) << stem << " row " << r;
+      EXPECT_EQ(spectrum[r][1], figures[r].first) << stem << " row " << r;
+      EXPECT_EQ(spectrum[r][2], figures[r].second) << stem << " row " << r;
+    }
+  }
+}
+
+// The converged runs ranked by their seconds to the finest level of
+// to_reach that all of them reached, ties in the solvers' order; no
+// ranking where they reached no level in common.
+TEST_F(EdgeSession, TheRankingAtEqualAccuracy) {
+  const json session = json::parse(text("session.json"));
+  const char* const levels[] = {"1e-1", "1e-2", "1e-3", "1e-4"};
+  std::set<std::string> ranked_at;
+  std::size_t ranked_pairs = 0;
+  for (std::size_t g = 0; g < session["grids"].size(); ++g) {
+    const std::string stem = grid_stem(g + 1, session["grids"][g]);
+    const json grid = json::parse(text(stem + ".json"));
+    const std::string page = text(stem + ".html");
+    std::vector<const json*> converged;
+    for (const json& run : grid["runs"])
+      if (run["outcome"] == "converged") converged.push_back(&run);
+    const char* finest = nullptr;
+    for (const char* level : levels)
+      if (!converged.empty() && std::ranges::all_of(converged, [&](const json* run) {
+            return !(*run)["to_reach"][level].is_null();
+          }))
+        finest = level;
+    if (finest == nullptr) {
+      EXPECT_NE(page.find("Not ranked: "), std::string::npos) << stem;
+      EXPECT_EQ(page.find("<ol class=\"ranking\">"), std::string::npos) << stem;
+      continue;
+    }
+    ranked_at.insert(finest);
+    std::ranges::stable_sort(converged, {}, [&](const json* run) {
+      return (*run)["to_reach"][finest]["seconds"].get<double>();
+    });
+    EXPECT_NE(page.find(std::string("Ranked by their time to ") + finest + ", "), std::string::npos)
+        << stem;
+    const std::size_t list = page.find("<ol class=\"ranking\">");
+    ASSERT_NE(list, std::string::npos) << stem;
+    std::size_t at = list;
+    for (const json* run : converged) {
+      at = page.find("<li>", at);
+      ASSERT_LT(at, page.find("</ol>", list)) << stem;
+      const std::string item = page.substr(at + 4, page.find("</li>", at) - at - 4);
+      const json& reach = (*run)["to_reach"][finest];
+      const std::string name = (*run)["solver"];
+      const std::size_t count = reach["iterations"];
+      EXPECT_TRUE(item.starts_with(name + ": ")) << stem << ": " << item;
+      EXPECT_TRUE(item.ends_with(" ms, " + std::to_string(count) +
+                                 (count == 1 ? " iteration" : " iterations")))
+          << stem << ": " << item;
+      const double milliseconds = std::stod(item.substr(name.size() + 2));
+      EXPECT_NEAR(milliseconds, reach["seconds"].get<double>() * 1000,
+                  reach["seconds"].get<double>() * 1000 * 5e-3)
+          << stem << ": " << item;
+      ++at;
+    }
+    ranked_pairs += converged.size() >= 2;
+  }
+  EXPECT_GE(ranked_at.size(), 2u) << "rankings at more than one level";
+  EXPECT_GE(ranked_pairs, 3u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace report {
@@ -22,6 +23,11 @@ inline std::string three_significant(double value) {
   const double unit = std::pow(10.0, magnitude(value) - 2);
   const double rounded = std::round(value / unit) * unit;  // 99.96 becomes 100
   return digits(rounded, std::chars_format::fixed, std::max(0, 2 - magnitude(rounded)));
+}
+
+// "1 step", "112 steps".
+inline std::string counted(std::size_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
 }  // namespace report

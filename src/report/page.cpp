@@ -341,7 +341,6 @@ std::string theory_tables(const GridRecord& grid) {
     return "<tr class=\"theory\">" + name_cell(name) + cell(theirs) + cell(measured) +
            name_cell(how) + "</tr>\n";
   };
-  const std::string steps = std::to_string(cg.ritz_min.size());
   html += "<table class=\"spectrum\">\n<tr><th class=\"name\"></th><th>theory</th>"
           "<th>measured</th><th class=\"name\">measured as</th></tr>\n";
   html += row("best SOR factor omega", five_digits(theory.omega_optimal),
@@ -352,7 +351,8 @@ std::string theory_tables(const GridRecord& grid) {
               "that run's iterations (the theory's at the optimal factor)");
   html += row("condition number kappa", five_digits(theory.kappa),
               five_digits(cg.kappa_estimate),
-              "ritz_max/ritz_min after the conjugate gradient's " + steps + " steps");
+              "ritz_max/ritz_min after the conjugate gradient's " +
+                  counted(cg.ritz_min.size(), "step"));
   html += row("lambda_min", five_digits(theory.lambda_min),
               ritz ? five_digits(cg.ritz_min.back()) : kNone,
               "the least eigenvalue of the Lanczos matrix T_k of those steps");
@@ -412,7 +412,7 @@ std::string equal_accuracy(const GridRecord& grid) {
       const Reach& reach = *grid.analysis.runs[s].to_reach[*level];
       html += "<li>" + std::string(solver_name(grid.runs[s].solver)) + ": " +
               three_significant(reach.seconds * 1000) + " ms, " +
-              std::to_string(reach.iterations) + " iterations</li>\n";
+              counted(reach.iterations, "iteration") + "</li>\n";
     }
     html += "</ol>\n";
   } else {

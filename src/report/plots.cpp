@@ -824,9 +824,9 @@ std::string spectrum_svg(const GridRecord& grid) {
   const std::vector<LegendEntry> entries = {
       {"the largest and the smallest Ritz value: the extreme eigenvalues of T_k", colour,
        kMeasured, style_of(run.solver).marker},
-      {"lambda_max = 4(1 + rho_J), lambda_min = 4(1 - rho_J): the operator's", kInk,
+      {"the interior operator's extreme eigenvalues 4(1 + rho_J) and 4(1 - rho_J)", kInk,
        kLevel, std::nullopt}};
-  std::string estimate = "after " + std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+  std::string estimate = "after " + counted(steps, "step") +
                          ": ritz_min " + five_digits(cg.ritz_min[steps - 1]) + ", ritz_max " +
                          five_digits(cg.ritz_max[steps - 1]);
   if (cg.kappa_estimate) estimate += ", kappa_estimate " + five_digits(*cg.kappa_estimate);
