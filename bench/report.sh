@@ -4,8 +4,10 @@
 # within 1 %), the writing of an 80 by 80 grid's files (target: 100 ms), and
 # its direct solve with the files that adds (target: 150 ms), each picture
 # alone with its size, and the session's files after 100 and 1000 grids. Then, on all
-# the machine's cores, the analysis of that grid (target: 500 ms), with each
-# of its parts alone: the replays and the sweep run side by side in it.
+# the machine's cores, the analysis of that grid with its files and the
+# pictures it draws (target: 500 ms), with each of its parts alone: the
+# replays and the sweep run side by side in it, the pictures in a drawing
+# process of their own.
 set -eu
 cd "$(dirname "$0")/.."
 bench/build.sh
@@ -45,7 +47,12 @@ print(f"its analysis on all cores: {whole:.1f} ms (target 500 ms); each part alo
 for part, name in [("replays, side by side", "BM_analysis_replays_80x80/real_time"),
                    ("sweep, side by side", "BM_analysis_sweep_80x80/real_time"),
                    ("Ritz values", "BM_analysis_ritz_80x80"),
-                   ("files", "BM_analysis_files_80x80")]:
+                   ("files, pictures apart", "BM_analysis_files_80x80/real_time")]:
     print(f"  {part:22} {ms(name):7.1f} ms {ms(name) / whole:6.1%}")
+print("  of which each picture alone, drawn in the benchmark's own process:")
+for name, row in sorted(rows.items()):
+    if name.startswith("BM_analysis_picture"):
+        shown = name[len("BM_analysis_picture<"):].replace("report::", "").replace(">", "")
+        print(f"    {shown:20} {row['real_time']:7.2f} ms {row['KB']:8.1f} KB")
 PY
 rm -f "$json" "$analysis"

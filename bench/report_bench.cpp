@@ -237,7 +237,7 @@ void BM_analysis_files_80x80(benchmark::State& state) {
 }
 
 template <std::string (*draw)(const report::GridRecord&)>
-void BM_analysed_picture(benchmark::State& state) {
+void BM_analysis_picture(benchmark::State& state) {
   Recorded r;
   report::GridRecord grid = r.grid;
   report::analyse(grid, r.p.band());
@@ -266,10 +266,10 @@ BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_ritz_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_files_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_analysed_picture<report::convergence_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysed_picture<report::work_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysed_picture<report::omega_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysed_picture<report::spectrum_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<report::convergence_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<report::work_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<report::omega_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<report::spectrum_svg>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
