@@ -39,8 +39,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hands everything on to the report's observer and keeps the sizes of the
-// grids run, as the driver tells them.
+// Hands everything on to the report's observer and keeps the grids run as
+// the driver tells them: their sizes, and each run's solver, error measures
+// and IFAIL, on which some of a grid's files depend.
 class GridsRun : public solvers::Observer {
  public:
   explicit GridsRun(solvers::Observer& report) : report_(report) {}
@@ -49,26 +50,35 @@ class GridsRun : public solvers::Observer {
   const std::vector<report::GridRecord>& grids() const { return grids_; }
 
   void run_starting(solvers::Solver solver, int NXY) override {
+    run_ = static_cast<int>(solver);
+    current_.runs[run_] = report::RunRecord{};
+    current_.runs[run_].solver = solver;
     report_.run_starting(solver, NXY);
   }
-  void error_measured(float ERRN) override { report_.error_measured(ERRN); }
+  void error_measured(float ERRN) override {
+    ++current_.runs[run_].iterations;
+    report_.error_measured(ERRN);
+  }
   void step_taken(float ALPHA, float BETA) override { report_.step_taken(ALPHA, BETA); }
   void run_ended(int IFAIL, float ERR0, float ERRN, float reduction, float seconds) override {
+    current_.runs[run_].ifail = IFAIL;
     report_.run_ended(IFAIL, ERR0, ERRN, reduction, seconds);
   }
   void grid_ended(const solvers::BandView& system, const float* XGS, const float* XSOR,
                   const float* XHSV) override {
-    report::GridRecord grid;
-    grid.number = static_cast<int>(grids_.size()) + 1;
-    grid.nx = system.NX, grid.ny = system.NY;
-    grid.exact_known = true;  // every grid of the model problem has one
-    grids_.push_back(grid);
+    current_.number = static_cast<int>(grids_.size()) + 1;
+    current_.nx = system.NX, current_.ny = system.NY;
+    current_.exact_known = true;  // every grid of the model problem has one
+    grids_.push_back(current_);
+    current_ = report::GridRecord{};
     report_.grid_ended(system, XGS, XSOR, XHSV);
   }
 
  private:
   solvers::Observer& report_;
   std::vector<report::GridRecord> grids_;
+  report::GridRecord current_;
+  int run_ = 0;
 };
 
 // A check failed: names it and stops the fuzzer, the report left to look at.
