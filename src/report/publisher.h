@@ -3,7 +3,10 @@
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
 // most once a second and at its end, so that a grid costs the same however
-// many came before it. A file that cannot be made or written is remembered,
+// many came before it. Of a grid whose files are made the publisher keeps
+// its summary only, and the session's files are written a grid at a time,
+// never held whole, so that its memory grows by no more than a summary a
+// grid. A file that cannot be made or written is remembered,
 // and the session goes on.
 #pragma once
 
@@ -43,7 +46,8 @@ class Publisher {
   const std::vector<std::string>& failures() const { return failures_; }
   // Another part of the report that could not be made, in the same words.
   void add_failure(std::string line) { failures_.push_back(std::move(line)); }
-  const std::vector<GridRecord>& grids() const { return grids_; }
+  // The summary of each grid so far.
+  const Summaries& grids() const { return grids_; }
 
  private:
   void write_session_files();
@@ -55,16 +59,18 @@ class Publisher {
   void make(const GridRecord& grid, bool of_grid);
   // Makes the file's content and writes it; the line that names its failure.
   std::optional<std::string> attempt(const ReportFile& file, const GridRecord& grid) const;
-  std::string content(Content content, const GridRecord& grid) const;
+  // What makes the file's content as it is written. A grid's file or a
+  // picture is made here, whole, before its temporary file is (a drawing
+  // that ends its process leaves no file behind); the session's data and
+  // page, which grow with it, are made a grid at a time as they are written.
+  Directory::Producer content(Content content, const GridRecord& grid) const;
   // The file's path as messages show it.
   std::string path(const std::string& name) const;
-  // The one place that writes a report file; the line that names its failure.
-  std::optional<std::string> write(const std::string& name, const std::string& content) const;
 
   Directory directory_;
   SessionFacts facts_;
   Clock clock_;
-  std::vector<GridRecord> grids_;
+  Summaries grids_;
   std::vector<std::string> failures_;
   std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
