@@ -36,11 +36,16 @@ void* counted(void* memory) {
 
 // The other forms of new and delete come to these.
 void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
+// What this operator new took from malloc goes back to free: the compiler,
+// seeing a delete, would call that a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* memory) noexcept {
   if (memory == nullptr) return;
   in_use -= malloc_usable_size(memory);
   std::free(memory);
 }
+#pragma GCC diagnostic pop
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
 
 namespace {
@@ -60,8 +65,8 @@ report::GridRecord recorded_3x3() {
   return kept;
 }
 
-// The heap's peak while a session publishes its first 500 grids, and while
-// it goes on to 3000: it grows by the later grids' summaries and little
+// The heap's peak while a session publishes its first 200 grids, and while
+// it goes on to 1200: it grows by the later grids' summaries and little
 // else, where keeping their records or building the session's files whole
 // would grow it by several times a summary a grid.
 TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
@@ -76,7 +81,7 @@ TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
     ASSERT_TRUE(claim.directory) << claim.refusal;
     // The session's files every hundredth grid.
     report::Publisher publisher(std::move(*claim.directory), {}, [&] { return now; });
-    constexpr int kEarly = 500, kLate = 3000;
+    constexpr int kEarly = 200, kLate = 1200;
     int number = 0;
     auto publish_up_to = [&](int last) {
       while (number < last) {

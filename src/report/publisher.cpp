@@ -13,6 +13,10 @@ namespace report {
 namespace {
 
 constexpr std::chrono::seconds kSessionPace{1};  // the least time between the session's files
+// The session's files, which grow with it, wait this many times as long
+// as they last took to write, so that they take a bounded share of the
+// session's time however long it grows.
+constexpr int kSessionShare = 10;
 
 // A record that holds no more than `summary`: what the session's files, and
 // a grid's page made again, are made from once the grid's details are gone.
@@ -31,7 +35,7 @@ void Publisher::publish(GridRecord grid) {
   grids_.push_back(grid.summary());
   make(grid, true);  // its pictures' process has its own copy
   session_behind_ = true;
-  if (!session_written_ || clock_() - *session_written_ >= kSessionPace) write_session_files();
+  if (!session_written_ || clock_() - *session_written_ >= session_pace_) write_session_files();
 }
 
 void Publisher::finish() {
@@ -42,10 +46,13 @@ void Publisher::finish() {
 }
 
 void Publisher::write_session_files() {
+  const auto started = clock_();
   make(of_summary(grids_.back()), false);
   // The pace counts from the end of the writing, so that however long it
   // takes, most of the time goes to the grids.
   session_written_ = clock_();
+  session_pace_ = std::max<std::chrono::steady_clock::duration>(
+      kSessionPace, kSessionShare * (*session_written_ - started));
   session_behind_ = false;
 }
 

@@ -2,12 +2,13 @@
 // directory, as the list of the report's files (contents.h) says. A grid's
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
-// most once a second and at its end, so that a grid costs the same however
+// most once a second, and no sooner than ten times as long as they last
+// took to write, and at its end, so that a grid costs the same however
 // many came before it. Of a grid whose files are made the publisher keeps
 // its summary only, and the session's files are written a grid at a time,
 // never held whole, so that its memory grows by no more than a summary a
-// grid. A file that cannot be made or written is remembered,
-// and the session goes on.
+// grid. A file that cannot be made or written is remembered, and the
+// session goes on.
 #pragma once
 
 #include <chrono>
@@ -33,7 +34,8 @@ class Publisher {
             Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // Adds the grid to the session and writes its own files, and the
-  // session's when they were last written a second ago or more.
+  // session's when their pace (a second at the least) has passed since
+  // they were last written.
   void publish(GridRecord grid);
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
@@ -74,6 +76,8 @@ class Publisher {
   std::vector<std::string> failures_;
   std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
+  // The least time from then to their next writing.
+  std::chrono::steady_clock::duration session_pace_{};
   bool session_behind_ = false;  // a grid is missing from the session's files
   Drawing drawing_;  // its processes are waited for when the publisher goes
 };
