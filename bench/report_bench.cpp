@@ -104,7 +104,7 @@ void BM_picture(benchmark::State& state) {
 }
 
 std::string scaling_of_60(const report::GridRecord& grid) {
-  std::vector<report::GridRecord> grids(60, grid);
+  report::Summaries grids(60, grid.summary());
   return report::scaling_svg(grids);
 }
 
@@ -130,15 +130,16 @@ void BM_grid_pictures_apart_17x17(benchmark::State& state) {
 // them: session.json, index.html and scaling.svg, each alone.
 void BM_session_files(benchmark::State& state) {
   Recorded r(17);
-  r.grid.keep_summary();
-  std::vector<report::GridRecord> grids(static_cast<std::size_t>(state.range(1)), r.grid);
+  report::Summaries grids(static_cast<std::size_t>(state.range(1)), r.grid.summary());
   for (std::size_t g = 0; g < grids.size(); ++g) grids[g].number = static_cast<int>(g + 1);
   const report::SessionFacts facts;
   std::size_t bytes = 0;
+  const auto count = [&](std::string_view piece) { bytes += piece.size(); };
   for (auto _ : state) {
+    bytes = 0;
     switch (state.range(0)) {
-      case 0: bytes = report::json_text(report::session_document(facts, grids)).size(); break;
-      case 1: bytes = report::index_page(facts, grids, {}).size(); break;
+      case 0: report::session_json(facts, grids, count); break;
+      case 1: report::index_page(facts, grids, {}, count); break;
       case 2: bytes = report::scaling_svg(grids).size(); break;
     }
   }

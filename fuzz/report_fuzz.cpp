@@ -47,7 +47,7 @@ class GridsRun : public solvers::Observer {
   explicit GridsRun(solvers::Observer& report) : report_(report) {}
   // The grids run, numbered and sized as the list of the report's files
   // names their files.
-  const std::vector<report::GridRecord>& grids() const { return grids_; }
+  const report::Summaries& grids() const { return grids_; }
 
   void run_starting(solvers::Solver solver, int NXY) override {
     run_ = static_cast<int>(solver);
@@ -70,14 +70,14 @@ class GridsRun : public solvers::Observer {
     current_.nx = system.NX, current_.ny = system.NY;
     current_.exact_known = true;  // every grid of the model problem has one
     grids_.push_back(current_);
-    current_ = report::GridRecord{};
+    current_ = report::GridSummary{};
     report_.grid_ended(system, XGS, XSOR, XHSV);
   }
 
  private:
   solvers::Observer& report_;
-  std::vector<report::GridRecord> grids_;
-  report::GridRecord current_;
+  report::Summaries grids_;
+  report::GridSummary current_;
   int run_ = 0;
 };
 
@@ -123,7 +123,7 @@ bool names_a_picture(const std::string& name) {
 }
 
 // The pictures written at the end of `grid`, its own or the session's.
-std::set<std::string> pictures_of(const report::GridRecord& grid, bool of_grid) {
+std::set<std::string> pictures_of(const report::GridSummary& grid, bool of_grid) {
   std::set<std::string> names;
   for (const report::ReportFile& file : report::report_files())
     if (file.picture() && file.of_grid() == of_grid && file.written(grid))
@@ -149,7 +149,7 @@ std::set<std::string> check_page(const fs::path& directory, const std::string& n
 
 // The report of a session that ran `grids`, as the target checks it.
 void check_report(const fs::path& directory, const report::Report& session,
-                  const std::vector<report::GridRecord>& grids) {
+                  const report::Summaries& grids) {
   if (!session.failures().empty()) fail(directory, "a failure: " + session.failures().front());
   if (session.grids().size() != grids.size())
     fail(directory, "the report has " + std::to_string(session.grids().size()) +
@@ -176,7 +176,7 @@ void check_report(const fs::path& directory, const report::Report& session,
   const std::set<std::string> linked =
       check_page(directory, report::report_file(report::Content::kPage).pattern,
                  pictures_of(grids.back(), false));
-  for (const report::GridRecord& grid : grids) {
+  for (const report::GridSummary& grid : grids) {
     const std::string page = report::report_file(report::Content::kGridPage).name(grid);
     if (!linked.contains(page)) fail(directory, "index.html does not link " + page);
     check_page(directory, page, pictures_of(grid, true));

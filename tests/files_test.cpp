@@ -4,7 +4,11 @@
 #include "report/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +90,73 @@ TEST_F(Files, NoLinkIsFollowed) {
     EXPECT_EQ(names_in(directory), left) << c.name << ": no temporary file left";
     fs::remove_all(directory);
   }
+}
+
+// A file written piece by piece, larger than the writer's buffer and with
+// a piece larger than it, keeps the whole write's safety: links planted are
+// not followed, a content that cannot be made or a file that cannot be
+// written leaves nothing behind, and the failure is named.
+TEST_F(Files, AFileWrittenPieceByPiece) {
+  std::vector<std::string> pieces;
+  for (int i = 0; i < 3000; ++i) pieces.push_back(std::string(1 + i % 97, 'a' + i % 26) + "\n");
+  pieces.push_back(std::string(200'000, 'z'));
+  pieces.push_back("the end\n");
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  struct Case {
+    const char* name;
+    std::vector<std::string> letters;  // of the temporary names, in turn
+    std::size_t throws_at;             // the piece whose making fails; past the end for none
+    rlim_t size_limit;                 // the largest file the process may write
+    const char* failure;               // none when the file is written
+  };
+  const Case cases[] = {
+      {"written, the links replaced or passed by", {"AAAAAAAA", "BBBBBBBB"}, pieces.size(),
+       RLIM_INFINITY, nullptr},
+      {"a link under every temporary name tried", {"AAAAAAAA"}, pieces.size(), RLIM_INFINITY,
+       "File exists"},
+      {"its making fails half way", {"BBBBBBBB"}, 1500, RLIM_INFINITY, nullptr},
+      {"too large to be written", {"BBBBBBBB"}, pieces.size(), 100'000, "File too large"},
+  };
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  rlimit limits{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limits), 0);
+  for (const Case& c : cases) {
+    fs::create_directory(directory);
+    report::Claimed claim = report::Directory::claim(directory, in_turn(c.letters));
+    ASSERT_TRUE(claim.directory) << c.name << ": " << claim.refusal;
+    const std::set<std::string> links = {"session.json", "session.json.tmp-AAAAAAAA"};
+    for (const std::string& link : links) fs::create_symlink(outside, directory / link);
+    std::size_t made = 0;
+    auto produce = [&](const report::Directory::Put& put) {
+      for (; made < pieces.size(); ++made) {
+        if (made == c.throws_at) throw std::runtime_error("no memory");
+        put(pieces[made]);
+      }
+    };
+    rlimit limited = limits;
+    limited.rlim_cur = c.size_limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::optional<std::string> failure;
+    std::string thrown;
+    try {
+      failure = claim.directory->write("session.json", produce);
+    } catch (const std::runtime_error& fault) {
+      thrown = fault.what();
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limits), 0);
+    const bool written = !c.failure && c.throws_at == pieces.size();
+    EXPECT_EQ(failure.value_or(""), c.failure ? c.failure : "") << c.name;
+    EXPECT_EQ(thrown, c.throws_at < pieces.size() ? "no memory" : "") << c.name;
+    EXPECT_EQ(contents(outside), "not the report's\n") << c.name;
+    if (written) {  // the link under its name replaced by the file
+      EXPECT_FALSE(fs::is_symlink(directory / "session.json")) << c.name;
+      EXPECT_EQ(contents(directory / "session.json"), whole) << c.name;
+    }
+    EXPECT_EQ(names_in(directory), links) << c.name << ": no temporary file left";
+    fs::remove_all(directory);
+  }
+  std::signal(SIGXFSZ, ignored);
 }
 
 // The directory is the one opened at the start: renamed and replaced by a

@@ -188,7 +188,7 @@ TEST(Pictures, WholeNodesSquareCellsAndClearLabels) {
 // The largest grid's pictures: each under 500 KB.
 TEST(Pictures, TheLargestGridsPicturesStayLight) {
   const report::GridRecord grid = recorded(80, 80);
-  const std::vector<report::GridRecord> session(60, grid);
+  const report::Summaries session(60, grid.summary());
   const std::pair<const char*, std::string> pictures[] = {
       {"convergence", report::convergence_svg(grid)},
       {"map", report::map_svg(grid)},
@@ -332,7 +332,7 @@ TEST(Scaling, ThePowerLawOfTheConvergedRuns) {
     }
   }
   // Only converged runs count, in session order.
-  std::vector<report::GridRecord> grids;
+  report::Summaries grids;
   for (const auto& [nx, ifail] : {std::pair{3, 0}, {4, 3}, {5, 0}, {6, 2}})
     grids.push_back(made(nx, nx, {ifail, ifail, ifail}, {{1.0f}, {1.0f}, {1.0f}}));
   const auto iterations = report::scaling_figures()[0];

@@ -343,7 +343,9 @@ TEST(ReportJson, TheSessionNamesTheBuild) {
       << facts.compiler;
   EXPECT_FALSE(facts.build_type.empty());
   EXPECT_NE(facts.flags.find("-ffp-contract=off"), std::string::npos) << facts.flags;
-  const json session = report::session_document(facts, {});
+  std::string text;
+  report::session_json(facts, {}, [&](std::string_view piece) { text += piece; });
+  const json session = json::parse(text);
   EXPECT_EQ(session["compiler"], facts.compiler);
   EXPECT_EQ(session["build_type"], facts.build_type);
   EXPECT_EQ(session["flags"], facts.flags);
@@ -374,7 +376,7 @@ TEST(ReportContents, TheFilesOfASession) {
   const std::vector<std::string> no_step = {"error", "omega", "work"};
   struct Case {
     const char* name;
-    std::vector<report::GridRecord> grids;
+    report::Summaries grids;
     std::vector<std::vector<std::string>> files;
   };
   const Case cases[] = {
@@ -419,7 +421,7 @@ TEST(ReportContents, TheLongestName) {
   report::GridRecord grid;
   grid.number = 1000000, grid.nx = 80, grid.ny = 80;
   grid.exact.assign(80 * 80, 0.0), grid.exact_known = true;
-  for (const std::string& name : report::files_written(std::span(&grid, 1))) {
+  for (const std::string& name : report::files_written({grid})) {
     EXPECT_LE(name.size(), report::longest_name().size()) << name;
     EXPECT_TRUE(report::report_file_name(name)) << name;
   }
@@ -437,6 +439,25 @@ report::GridRecord recorded_grid(int number, int n) {
   record_grid(recorder, p);
   kept.number = number;
   return kept;
+}
+
+// session.json, written a grid at a time, is the text of its whole document
+// as the report writes every JSON file: the same layout, key for key.
+TEST(ReportJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
+  report::Summaries grids;
+  for (int number = 1; number <= 3; ++number) grids.push_back(recorded_grid(number, 2 + number));
+  for (const report::Summaries& session : {report::Summaries{}, grids}) {
+    std::string text;
+    std::size_t pieces = 0;
+    report::session_json(facts_of_a_test(), session, [&](std::string_view piece) {
+      text += piece;
+      ++pieces;
+    });
+    const auto whole = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(report::json_text(whole), text) << session.size() << " grids";
+    EXPECT_EQ(whole["grids"].size(), session.size());
+    EXPECT_GT(pieces, session.size()) << "a piece a grid at the least";
+  }
 }
 
 // A grid's own files are written at once; the session's, which grow with
@@ -491,20 +512,17 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
   fs::remove_all(directory);
 }
 
-// A grid kept for the session's files holds no memory of its details: a
+// The summary a session keeps of a grid holds no memory of its details: a
 // long session's would grow with its grids.
 TEST(ReportRecord, ASummaryHoldsNoMemoryOfItsDetails) {
-  report::GridRecord grid = recorded_grid(1, 10);
-  grid.analysis.runs[0].true_error_history.assign(100, 0.0);
+  const report::GridRecord grid = recorded_grid(1, 10);
   ASSERT_GT(grid.runs[0].history.capacity(), 0u);
-  const report::RunRecord before = grid.runs[0];
-  grid.keep_summary();
-  for (const report::RunRecord& run : grid.runs) EXPECT_EQ(run.history.capacity(), 0u);
-  EXPECT_EQ(grid.runs[0].iterations, before.iterations) << "its figures kept";
-  EXPECT_EQ(grid.runs[0].max_error, before.max_error);
-  for (const std::vector<float>& solution : grid.solutions) EXPECT_EQ(solution.capacity(), 0u);
-  EXPECT_EQ(grid.exact.capacity(), 0u);
-  EXPECT_EQ(grid.analysis.runs[0].true_error_history.capacity(), 0u);
+  const report::GridSummary summary = grid.summary();
+  for (const report::RunRecord& run : summary.runs) EXPECT_EQ(run.history.capacity(), 0u);
+  EXPECT_EQ(summary.runs[0].iterations, grid.runs[0].iterations) << "its figures kept";
+  EXPECT_EQ(summary.runs[0].max_error, grid.runs[0].max_error);
+  EXPECT_EQ(summary.exact_known, grid.exact_known);
+  EXPECT_EQ(summary.stem(), grid.stem());
 }
 
 TEST(ReportContents, HelpNamesTheFiles) {
@@ -742,7 +760,7 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
         run.max_error = c.history.empty() ? 0.0 : c.history.back();
       }
     }
-    const std::vector<report::GridRecord> two = {grid, grid};
+    const report::Summaries two = {grid, grid};
     testing::internal::CaptureStderr();
     std::vector<std::string> pictures = {report::convergence_svg(grid), report::map_svg(grid),
                                          report::work_svg(grid),        report::omega_svg(grid),

@@ -73,7 +73,7 @@ bool ReportFile::of_grid() const { return std::string_view(pattern).starts_with(
 
 bool ReportFile::picture() const { return std::string_view(pattern).ends_with(".svg"); }
 
-std::string ReportFile::name(const GridRecord& grid) const {
+std::string ReportFile::name(const GridSummary& grid) const {
   if (!of_grid()) return pattern;
   return grid.stem() + std::string(std::string_view(pattern).substr(kGridStem.size()));
 }
@@ -89,7 +89,7 @@ bool ReportFile::names(std::string_view file_name) const {
   return std::regex_match(stem.begin(), stem.end(), kStem);
 }
 
-bool ReportFile::written(const GridRecord& grid) const {
+bool ReportFile::written(const GridSummary& grid) const {
   switch (when) {
     case When::kAlways:
       return true;
@@ -113,9 +113,9 @@ const ReportFile& report_file(Content content) {
   return *std::ranges::find(kFiles, content, &ReportFile::content);
 }
 
-std::vector<std::string> files_written(std::span<const GridRecord> grids) {
+std::vector<std::string> files_written(const Summaries& grids) {
   std::set<std::string> names;
-  for (const GridRecord& grid : grids)
+  for (const GridSummary& grid : grids)
     for (const ReportFile& file : kFiles)
       if (file.written(grid)) names.insert(file.name(grid));
   return {names.begin(), names.end()};
@@ -127,7 +127,7 @@ bool report_file_name(std::string_view file_name) {
 
 std::string longest_name() {
   // Grid sizes are the program's 16-bit integers.
-  GridRecord largest;
+  GridSummary largest;
   largest.number = std::numeric_limits<int>::max();
   largest.nx = largest.ny = std::numeric_limits<std::int16_t>::max();
   std::string longest;

@@ -51,9 +51,9 @@ struct ReportFile {
   bool of_grid() const;  // one for each grid, named after it
   bool picture() const;  // an SVG picture
   // The name of this file for `grid` (a session's file has one name).
-  std::string name(const GridRecord& grid) const;
+  std::string name(const GridSummary& grid) const;
   // Whether this file is written when `grid` ends.
-  bool written(const GridRecord& grid) const;
+  bool written(const GridSummary& grid) const;
   // Whether `file_name` is this file's name for some grid.
   bool names(std::string_view file_name) const;
 };
@@ -64,7 +64,7 @@ const ReportFile& report_file(Content content);
 
 // The names of the files that a session of these grids leaves in its
 // directory, sorted.
-std::vector<std::string> files_written(std::span<const GridRecord> grids);
+std::vector<std::string> files_written(const Summaries& grids);
 
 // Whether `file_name` is the name of a file that some session writes.
 bool report_file_name(std::string_view file_name);

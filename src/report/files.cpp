@@ -1,5 +1,4 @@
-// The report's directory, claimed and held, and whole-file writes relative
-// to it.
+// The report's directory, claimed and held, and writes relative to it.
 #include "report/files.h"
 
 #include <dirent.h>
@@ -173,15 +172,45 @@ Directory::Temporary Directory::create_temporary(const std::string& name) const 
 }
 
 std::optional<std::string> Directory::write(const std::string& name,
-                                            std::string_view content) const {
+                                            const Producer& produce) const {
   const Temporary temporary = create_temporary(name);
   if (temporary.fd < 0) return reason(temporary.error);
-  int error = pc::write_all(temporary.fd, content);
+  // The pieces gathered into writes of a buffer's size; after an error the
+  // rest is made but not written.
+  constexpr std::size_t kBuffer = 64 * 1024;
+  std::string buffer;
+  buffer.reserve(kBuffer);
+  int error = 0;
+  auto flush = [&] {
+    if (error == 0) error = pc::write_all(temporary.fd, buffer);
+    buffer.clear();
+  };
+  auto put = [&](std::string_view piece) {
+    if (buffer.size() + piece.size() > kBuffer) flush();
+    if (piece.size() >= kBuffer) {
+      if (error == 0) error = pc::write_all(temporary.fd, piece);
+    } else {
+      buffer += piece;
+    }
+  };
+  try {
+    produce(put);
+  } catch (...) {
+    ::close(temporary.fd);
+    ::unlinkat(fd_, temporary.name.c_str(), 0);
+    throw;
+  }
+  flush();
   if (::close(temporary.fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::renameat(fd_, temporary.name.c_str(), fd_, name.c_str()) != 0) error = errno;
   if (error == 0) return std::nullopt;
   ::unlinkat(fd_, temporary.name.c_str(), 0);
   return reason(error);
+}
+
+std::optional<std::string> Directory::write(const std::string& name,
+                                            std::string_view content) const {
+  return write(name, [content](const Put& put) { put(content); });
 }
 
 }  // namespace report

@@ -32,10 +32,20 @@ class Directory {
   Directory& operator=(Directory&& other) = delete;
   ~Directory();
 
-  // Writes `content` as the file `name`: into a new file under a random
-  // temporary name, which cannot have been there before nor be a link, then
-  // renamed over `name` (a link there is replaced, not followed). The reason
-  // when it fails, and nothing left behind.
+  // Takes each next piece of a file's content.
+  using Put = std::function<void(std::string_view)>;
+  // Makes a file's content a piece at a time, handing each to `put`.
+  using Producer = std::function<void(const Put& put)>;
+
+  // Writes the file `name` as `produce` makes it, piece by piece, so that
+  // however large the file, its content is never held whole: into a new
+  // file under a random temporary name, which cannot have been there
+  // before nor be a link, then renamed over `name` (a link there is
+  // replaced, not followed). The reason when it fails, and nothing left
+  // behind; an exception from `produce` leaves nothing behind either, and
+  // goes on to the caller.
+  std::optional<std::string> write(const std::string& name, const Producer& produce) const;
+  // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
 
   // The directory as the user named it.

@@ -59,7 +59,7 @@ constexpr Side kBoundary[] = {{"column 1 (I = 1)", 1},
                               {"row NY (J = NY) between the columns", 0}};
 
 // What every run of the grid was given and how it was stopped.
-nlohmann::ordered_json settings_document(const GridRecord& grid) {
+nlohmann::ordered_json settings_document(const GridSummary& grid) {
   nlohmann::ordered_json settings = nlohmann::ordered_json::object();
   settings["omega"] = single(solvers::kOmega);
   settings["stopping_factor"] = single(solvers::kConvergence);
@@ -77,7 +77,7 @@ nlohmann::ordered_json settings_document(const GridRecord& grid) {
   return settings;
 }
 
-nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_details) {
+nlohmann::ordered_json grid_facts(const GridSummary& grid, bool with_details) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["nx"] = grid.nx;
   document["ny"] = grid.ny;
@@ -92,7 +92,7 @@ nlohmann::ordered_json grid_facts(const GridRecord& grid, bool with_details) {
 
 // Each figure's power-law exponent per solver over the session's converged
 // runs; null where too few sizes converged.
-nlohmann::ordered_json scaling_document(const std::vector<GridRecord>& grids) {
+nlohmann::ordered_json scaling_document(const Summaries& grids) {
   nlohmann::ordered_json scaling = nlohmann::ordered_json::object();
   for (const ScalingFigure& figure : scaling_figures()) {
     nlohmann::ordered_json exponents = nlohmann::ordered_json::object();
@@ -152,14 +152,8 @@ nlohmann::ordered_json grid_document(const GridRecord& grid) {
   return document;
 }
 
-nlohmann::ordered_json session_document(const SessionFacts& facts,
-                                        const std::vector<GridRecord>& grids) {
-  nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-  for (const GridRecord& grid : grids) {
-    nlohmann::ordered_json entry = grid_facts(grid, false);
-    entry["file"] = report_file(Content::kGridData).name(grid);
-    entries.push_back(std::move(entry));
-  }
+void session_json(const SessionFacts& facts, const Summaries& grids,
+                  const std::function<void(std::string_view)>& put) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["version"] = facts.version;
   document["started"] = facts.started;
@@ -168,8 +162,28 @@ nlohmann::ordered_json session_document(const SessionFacts& facts,
   document["build_type"] = facts.build_type;
   document["flags"] = facts.flags;
   document["scaling"] = scaling_document(grids);
-  document["grids"] = std::move(entries);
-  return document;
+  document["grids"] = nlohmann::ordered_json::array();
+  // The document with no grids ends '"grids": []', the array closed, and
+  // '}': the grids go between its brackets, each entry indented two levels
+  // deeper than on its own, as the whole document would have it.
+  constexpr std::string_view kEmptyEnd = "[]\n}\n";
+  const std::string head = json_text(document);
+  put(std::string_view(head).substr(0, head.size() - kEmptyEnd.size()));
+  if (grids.empty()) return put(kEmptyEnd);
+  const char* between = "[\n";
+  for (const GridSummary& grid : grids) {
+    nlohmann::ordered_json entry = grid_facts(grid, false);
+    entry["file"] = report_file(Content::kGridData).name(grid);
+    std::string text = "  ";
+    for (char c : entry.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) {
+      text += c;
+      if (c == '\n') text += "  ";
+    }
+    put(between);
+    put(text);
+    between = ",\n";
+  }
+  put("\n ]\n}\n");
 }
 
 }  // namespace report

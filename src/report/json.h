@@ -1,9 +1,11 @@
 // The report's JSON documents.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/record.h"
@@ -38,8 +40,9 @@ struct SessionFacts {
 
 // session.json: the facts of the session, the exponents of the scaling
 // picture's power laws (scaling.h), and each grid so far, without settings,
-// histories and solutions, with the name of the grid's file.
-nlohmann::ordered_json session_document(const SessionFacts& facts,
-                                        const std::vector<GridRecord>& grids);
+// histories and solutions, with the name of the grid's file. Handed to
+// `put` a grid at a time, as json_text would write the whole document.
+void session_json(const SessionFacts& facts, const Summaries& grids,
+                  const std::function<void(std::string_view)>& put);
 
 }  // namespace report

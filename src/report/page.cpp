@@ -91,7 +91,7 @@ constexpr int kColumns = 2 + std::size(kFigures);
 
 // The shown value of the best figure among the grid's converged runs; none
 // when fewer than two of them have one, so that nothing is ranked alone.
-std::optional<std::string> best_shown(const Figure& figure, const GridRecord& grid) {
+std::optional<std::string> best_shown(const Figure& figure, const GridSummary& grid) {
   std::optional<double> best;
   int rivals = 0;
   for (const RunRecord& run : grid.runs) {
@@ -140,7 +140,7 @@ std::optional<Look> look_of(Content content) {
 // The picture of `file` for `grid`, linked to itself, its alt text ending
 // in `about`; named alone when it is missing; empty when the file is no
 // picture the page shows.
-std::string image(const ReportFile& file, const GridRecord& grid, const std::string& about,
+std::string image(const ReportFile& file, const GridSummary& grid, const std::string& about,
                   const std::set<std::string>& missing) {
   const std::optional<Look> look = look_of(file.content);
   if (!look) return "";
@@ -153,7 +153,7 @@ std::string image(const ReportFile& file, const GridRecord& grid, const std::str
          "\" alt=\"" + look->alt + about + "\"></a></figure>\n";
 }
 
-std::string size_of(const GridRecord& grid) {
+std::string size_of(const GridSummary& grid) {
   return std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
 }
 
@@ -219,7 +219,7 @@ constexpr const char* kPageEnd = "</body>\n</html>\n";
 
 // A grid's rows of the table, the first naming the grid, linked to the
 // grid's page when `linked`.
-std::string grid_rows(const GridRecord& grid, bool linked) {
+std::string grid_rows(const GridSummary& grid, bool linked) {
   std::string name = std::to_string(grid.number) + ": " + size_of(grid) + " grid";
   if (linked)
     name = "<a href=\"" + report_file(Content::kGridPage).name(grid) + "\">" + name + "</a>";
@@ -442,17 +442,19 @@ std::string equal_accuracy(const GridRecord& grid) {
 
 }  // namespace
 
-std::string index_page(const SessionFacts& facts, const std::vector<GridRecord>& grids,
-                       const std::set<std::string>& missing) {
+void index_page(const SessionFacts& facts, const Summaries& grids,
+                const std::set<std::string>& missing,
+                const std::function<void(std::string_view)>& put) {
   std::string html = page_start("VARNO: three solvers on Laplace's equation", facts);
   // The session's pictures on top, as they stand after its last grid.
   html += "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())
     if (!grids.empty() && !file.of_grid() && file.written(grids.back()))
       html += image(file, grids.back(), "", missing);
-  html += "</div>\n" + table_start();
-  for (const GridRecord& grid : grids) html += grid_rows(grid, true);
-  return html + kTableEnd + kPageEnd;
+  put(html + "</div>\n" + table_start());
+  for (const GridSummary& grid : grids) put(grid_rows(grid, true));
+  put(kTableEnd);
+  put(kPageEnd);
 }
 
 std::string grid_page(const SessionFacts& facts, const GridRecord& grid,

@@ -3,9 +3,10 @@
 // nothing loaded from anywhere but the directory itself.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "report/json.h"
 #include "report/record.h"
@@ -22,8 +23,10 @@ namespace report {
 // outcome, iterations, error reduction, milliseconds, the screen's CPU
 // seconds and largest true error; the best figure of a column within a grid
 // marked among the runs that converged; each grid linked to its own page.
-std::string index_page(const SessionFacts& facts, const std::vector<GridRecord>& grids,
-                       const std::set<std::string>& missing);
+// Handed to `put` a grid at a time.
+void index_page(const SessionFacts& facts, const Summaries& grids,
+                const std::set<std::string>& missing,
+                const std::function<void(std::string_view)>& put);
 
 // One grid's page: its rows of the table and its pictures.
 std::string grid_page(const SessionFacts& facts, const GridRecord& grid,

@@ -578,11 +578,11 @@ std::string error_svg(const GridRecord& grid) {
   return canvas.finish();
 }
 
-std::string scaling_svg(const std::vector<GridRecord>& grids) {
+std::string scaling_svg(const Summaries& grids) {
   constexpr double kPanel = 440, kLeft = 85, kRight = 25, kTop = 50, kPlot = 280;
   const std::span<const ScalingFigure> figures = scaling_figures();
   LogScale unknowns;
-  for (const GridRecord& grid : grids) unknowns.take(grid.unknowns());
+  for (const GridSummary& grid : grids) unknowns.take(grid.unknowns());
   const std::string caption[] = {
       "Each converged run is a point, each line the least-squares power law of a solver's "
       "converged runs where they have three or more sizes;",

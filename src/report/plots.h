@@ -52,6 +52,6 @@ std::string spectrum_svg(const GridRecord& grid);
 // Iterations, measured seconds and the largest true error of each converged
 // run against the grid's unknowns, log-log, and per solver its power law
 // (scaling.h) as a line, its exponent in the legend.
-std::string scaling_svg(const std::vector<GridRecord>& grids);
+std::string scaling_svg(const Summaries& grids);
 
 }  // namespace report

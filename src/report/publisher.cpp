@@ -13,6 +13,18 @@ namespace report {
 namespace {
 
 constexpr std::chrono::seconds kSessionPace{1};  // the least time between the session's files
+// The session's files, which grow with it, wait this many times as long
+// as they last took to write, so that they take a bounded share of the
+// session's time however long it grows.
+constexpr int kSessionShare = 10;
+
+// A record that holds no more than `summary`: what the session's files, and
+// a grid's page made again, are made from once the grid's details are gone.
+GridRecord of_summary(const GridSummary& summary) {
+  GridRecord record;
+  static_cast<GridSummary&>(record) = summary;
+  return record;
+}
 
 }  // namespace
 
@@ -20,12 +32,12 @@ Publisher::Publisher(Directory directory, SessionFacts facts, Clock clock)
     : directory_(std::move(directory)), facts_(std::move(facts)), clock_(std::move(clock)) {}
 
 void Publisher::publish(GridRecord grid) {
-  grids_.push_back(std::move(grid));
-  GridRecord& last = grids_.back();
-  make(last, true);
-  last.keep_summary();  // its pictures' process has its own copy
+  grids_.push_back(grid.summary());
+  // Whole while its pictures are drawn: a page written again for a missing
+  // picture shows all that it showed.
+  make(std::make_shared<const GridRecord>(std::move(grid)), true);
   session_behind_ = true;
-  if (!session_written_ || clock_() - *session_written_ >= kSessionPace) write_session_files();
+  if (!session_written_ || clock_() - *session_written_ >= session_pace_) write_session_files();
 }
 
 void Publisher::finish() {
@@ -36,14 +48,18 @@ void Publisher::finish() {
 }
 
 void Publisher::write_session_files() {
-  make(grids_.back(), false);
+  const auto started = clock_();
+  make(std::make_shared<const GridRecord>(of_summary(grids_.back())), false);
   // The pace counts from the end of the writing, so that however long it
   // takes, most of the time goes to the grids.
   session_written_ = clock_();
+  session_pace_ = std::max<std::chrono::steady_clock::duration>(
+      kSessionPace, kSessionShare * (*session_written_ - started));
   session_behind_ = false;
 }
 
-void Publisher::make(const GridRecord& grid, bool of_grid) {
+void Publisher::make(const std::shared_ptr<const GridRecord>& kept, bool of_grid) {
+  const GridRecord& grid = *kept;
   auto wanted = [&](const ReportFile& file) {
     return file.of_grid() == of_grid && file.written(grid);
   };
@@ -53,15 +69,13 @@ void Publisher::make(const GridRecord& grid, bool of_grid) {
   for (const ReportFile& file : report_files()) {
     if (!wanted(file) || !file.picture()) continue;
     const std::string failure = "varno: cannot make the report file " + path(file.name(grid));
-    pictures.push_back({[this, &file, &grid, failure] {
+    pictures.push_back({[this, &file, kept, failure] {
                           on_fatal_plotting_error([failure](const std::string& words) {
                             Drawing::tell(failure + ": the plotting library failed: " + words);
                           });
-                          return attempt(file, grid);
+                          return attempt(file, *kept);
                         },
-                        failure, [this, &file, number = grid.number] {
-                          picture_missing(file, number);
-                        }});
+                        failure, [this, &file, kept] { picture_missing(file, *kept); }});
   }
   if (!pictures.empty()) drawing_.start(std::move(pictures));
   for (const ReportFile& file : report_files())
@@ -69,66 +83,62 @@ void Publisher::make(const GridRecord& grid, bool of_grid) {
       if (const auto failure = attempt(file, grid)) failures_.push_back(*failure);
 }
 
-void Publisher::picture_missing(const ReportFile& file, int grid_number) {
-  const GridRecord& grid = *std::ranges::find(grids_, grid_number, &GridRecord::number);
+void Publisher::picture_missing(const ReportFile& file, const GridRecord& grid) {
   missing_.insert(file.name(grid));
   // The pages as they stand: a grid's own, or the session's of its last grid.
   const ReportFile& page = report_file(file.of_grid() ? Content::kGridPage : Content::kPage);
   // A page that could not be written before is named once.
-  if (const auto failure = attempt(page, file.of_grid() ? grid : grids_.back()))
+  if (const auto failure = attempt(page, file.of_grid() ? grid : of_summary(grids_.back())))
     if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file,
                                               const GridRecord& grid) const {
-  std::string text;
+  const std::string name = file.name(grid);
   try {
-    text = content(file.content, grid);
+    if (const auto failure = directory_.write(name, content(file.content, grid)))
+      return "varno: cannot write the report file " + path(name) + ": " + *failure;
   } catch (const std::exception& fault) {
-    return "varno: cannot make the report file " + path(file.name(grid)) + ": " + fault.what();
+    return "varno: cannot make the report file " + path(name) + ": " + fault.what();
   }
-  return write(file.name(grid), text);
+  return std::nullopt;
 }
 
-std::string Publisher::content(Content content, const GridRecord& grid) const {
+Directory::Producer Publisher::content(Content content, const GridRecord& grid) const {
+  auto whole = [](std::string text) -> Directory::Producer {
+    return [text = std::move(text)](const Directory::Put& put) { put(text); };
+  };
   switch (content) {
     case Content::kGridData:
-      return json_text(grid_document(grid));
+      return whole(json_text(grid_document(grid)));
     case Content::kHistory:
-      return history_csv(grid);
+      return whole(history_csv(grid));
     case Content::kConvergence:
-      return convergence_svg(grid);
+      return whole(convergence_svg(grid));
     case Content::kMap:
-      return map_svg(grid);
+      return whole(map_svg(grid));
     case Content::kErrors:
-      return error_svg(grid);
+      return whole(error_svg(grid));
     case Content::kWork:
-      return work_svg(grid);
+      return whole(work_svg(grid));
     case Content::kOmega:
-      return omega_svg(grid);
+      return whole(omega_svg(grid));
     case Content::kSpectrum:
-      return spectrum_svg(grid);
+      return whole(spectrum_svg(grid));
     case Content::kGridPage:
-      return grid_page(facts_, grid, missing_);
+      return whole(grid_page(facts_, grid, missing_));
     case Content::kSessionData:
-      return json_text(session_document(facts_, grids_));
+      return [this](const Directory::Put& put) { session_json(facts_, grids_, put); };
     case Content::kScaling:
-      return scaling_svg(grids_);
+      return whole(scaling_svg(grids_));
     case Content::kPage:
-      return index_page(facts_, grids_, missing_);
+      return [this](const Directory::Put& put) { index_page(facts_, grids_, missing_, put); };
   }
   return {};
 }
 
 std::string Publisher::path(const std::string& name) const {
   return pc::escaped(directory_.path() + "/" + name);
-}
-
-std::optional<std::string> Publisher::write(const std::string& name,
-                                            const std::string& content) const {
-  if (const auto failure = directory_.write(name, content))
-    return "varno: cannot write the report file " + path(name) + ": " + *failure;
-  return std::nullopt;
 }
 
 }  // namespace report

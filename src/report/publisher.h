@@ -2,13 +2,18 @@
 // directory, as the list of the report's files (contents.h) says. A grid's
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
-// most once a second and at its end, so that a grid costs the same however
-// many came before it. A file that cannot be made or written is remembered,
-// and the session goes on.
+// most once a second, and no sooner than ten times as long as they last
+// took to write, and at its end, so that a grid costs the same however
+// many came before it. Of a grid whose files are made the publisher keeps
+// its summary only, and the session's files are written a grid at a time,
+// never held whole, so that its memory grows by no more than a summary a
+// grid. A file that cannot be made or written is remembered, and the
+// session goes on.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,7 +35,8 @@ class Publisher {
             Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // Adds the grid to the session and writes its own files, and the
-  // session's when they were last written a second ago or more.
+  // session's when their pace (a second at the least) has passed since
+  // they were last written.
   void publish(GridRecord grid);
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
@@ -43,31 +49,37 @@ class Publisher {
   const std::vector<std::string>& failures() const { return failures_; }
   // Another part of the report that could not be made, in the same words.
   void add_failure(std::string line) { failures_.push_back(std::move(line)); }
-  const std::vector<GridRecord>& grids() const { return grids_; }
+  // The summary of each grid so far.
+  const Summaries& grids() const { return grids_; }
 
  private:
   void write_session_files();
   // A picture of `grid` that could not be made: its page shows it as
   // missing from now on, and is written again.
-  void picture_missing(const ReportFile& file, int grid_number);
+  void picture_missing(const ReportFile& file, const GridRecord& grid);
   // Makes the files due at the end of `grid`, its own or the session's: the
-  // pictures in a process of their own, the others here.
-  void make(const GridRecord& grid, bool of_grid);
+  // pictures in a process of their own, the others here. The record is
+  // kept until its pictures' process has been waited for.
+  void make(const std::shared_ptr<const GridRecord>& grid, bool of_grid);
   // Makes the file's content and writes it; the line that names its failure.
   std::optional<std::string> attempt(const ReportFile& file, const GridRecord& grid) const;
-  std::string content(Content content, const GridRecord& grid) const;
+  // What makes the file's content as it is written. A grid's file or a
+  // picture is made here, whole, before its temporary file is (a drawing
+  // that ends its process leaves no file behind); the session's data and
+  // page, which grow with it, are made a grid at a time as they are written.
+  Directory::Producer content(Content content, const GridRecord& grid) const;
   // The file's path as messages show it.
   std::string path(const std::string& name) const;
-  // The one place that writes a report file; the line that names its failure.
-  std::optional<std::string> write(const std::string& name, const std::string& content) const;
 
   Directory directory_;
   SessionFacts facts_;
   Clock clock_;
-  std::vector<GridRecord> grids_;
+  Summaries grids_;
   std::vector<std::string> failures_;
   std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
+  // The least time from then to their next writing.
+  std::chrono::steady_clock::duration session_pace_{};
   bool session_behind_ = false;  // a grid is missing from the session's files
   Drawing drawing_;  // its processes are waited for when the publisher goes
 };

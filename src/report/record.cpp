@@ -5,22 +5,13 @@
 
 namespace report {
 
-void GridRecord::keep_summary() {
-  // Each replaced by a new empty one: one cleared (`= {}` clears) keeps its
-  // memory, and a long session's would grow with its grids, and with it
-  // the time each drawing process takes to start.
-  for (RunRecord& run : runs) run.history = std::vector<float>();
-  for (std::vector<float>& solution : solutions) solution = std::vector<float>();
-  exact = std::vector<double>();
-  for (RunAnalysis& run : analysis.runs) {
-    for (auto* history : {&run.true_error_history, &run.energy_error_history,
-                          &run.residual_history, &run.ritz_min, &run.ritz_max})
-      *history = std::vector<double>();
-    run.alpha = run.beta = std::vector<float>();
-  }
+GridSummary GridRecord::summary() const {
+  GridSummary kept = *this;
+  for (RunRecord& run : kept.runs) run.history = std::vector<float>();
+  return kept;
 }
 
-std::string GridRecord::stem() const {
+std::string GridSummary::stem() const {
   char text[32];
   std::snprintf(text, sizeof text, "%03d-%dx%d", number, nx, ny);
   return text;

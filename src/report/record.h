@@ -1,6 +1,7 @@
 // What the report keeps of a session: each grid's three runs, as measured.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,15 +26,14 @@ struct RunRecord {
   bool converged() const { return ifail == 0; }
 };
 
-struct GridRecord {
+// What the session's files show of a grid: its sizes and its three runs'
+// figures, the histories left out. A session keeps one a grid, so that its
+// memory grows with its grids by no more than these few figures.
+struct GridSummary {
   int number = 0;  // in the session, from 1
   int nx = 0, ny = 0;
-  RunRecord runs[3];
-  std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
-  std::vector<double> exact;        // the direct solution; empty when singular
-  bool exact_known = false;         // whether the direct solve found it
-  double exact_seconds = 0;
-  Analysis analysis;  // theory beside measurement, made after the runs
+  RunRecord runs[3];         // their histories empty in a summary
+  bool exact_known = false;  // whether the direct solve found the exact solution
 
   int nodes() const { return nx * ny; }
   // The interior nodes, whose values the solvers work out; the boundary's
@@ -41,12 +41,22 @@ struct GridRecord {
   int unknowns() const { return (nx - 2) * (ny - 2); }
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;
-  // Drops what only the grid's own files show (the solutions, the exact
-  // solution, the histories of the runs and of their analysis) and keeps
-  // what the session's files and the grid's page show (a page is written
-  // again when one of its pictures could not be made), so that a session's
-  // memory does not grow with its grids' details.
-  void keep_summary();
+};
+
+// The summaries of a session's grids, in order: a deque, which grows a
+// block at a time, where a vector would copy them all into twice the room.
+using Summaries = std::deque<GridSummary>;
+
+// A grid as its own files show it: the summary's figures and the details.
+struct GridRecord : GridSummary {
+  std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
+  std::vector<double> exact;        // the direct solution; empty when singular
+  double exact_seconds = 0;
+  Analysis analysis;  // theory beside measurement, made after the runs
+
+  // The summary the session keeps of the grid: its runs without their
+  // histories.
+  GridSummary summary() const;
 };
 
 // "Gauss-Seidel", "SOR", "Hestenes-Stiefel".

@@ -34,7 +34,7 @@ class Report {
   void finish();
 
   const std::vector<std::string>& failures() const { return publisher_.failures(); }
-  const std::vector<GridRecord>& grids() const { return publisher_.grids(); }
+  const Summaries& grids() const { return publisher_.grids(); }
 
  private:
   // Makes `part` of the report; its failure named.

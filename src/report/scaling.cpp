@@ -26,10 +26,10 @@ constexpr std::size_t kLeastCounts = 3;  // distinct counts of unknowns for a fi
 
 std::span<const ScalingFigure> scaling_figures() { return kFigures; }
 
-std::vector<ScalingPoint> converged_points(std::span<const GridRecord> grids,
+std::vector<ScalingPoint> converged_points(const Summaries& grids,
                                            solvers::Solver solver, const ScalingFigure& figure) {
   std::vector<ScalingPoint> points;
-  for (const GridRecord& grid : grids) {
+  for (const GridSummary& grid : grids) {
     const RunRecord& run = grid.runs[static_cast<int>(solver)];
     if (!run.converged()) continue;
     if (const std::optional<double> value = figure.of(run))

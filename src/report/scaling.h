@@ -27,7 +27,7 @@ struct ScalingPoint {
 // The figure of each converged run of `solver` that has one, in session
 // order: broken, limited and singular runs stop at no common accuracy and
 // are left out.
-std::vector<ScalingPoint> converged_points(std::span<const GridRecord> grids,
+std::vector<ScalingPoint> converged_points(const Summaries& grids,
                                            solvers::Solver solver, const ScalingFigure& figure);
 
 // value = factor * unknowns^exponent.

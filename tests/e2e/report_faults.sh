@@ -15,6 +15,7 @@ build=${2:-plain}
 . "$(dirname "$0")/lib.sh"
 input='3,3\nnn4,4\nnn\n'
 printf "$input" | "$binary" | mask >"$scratch/plain"
+printf "$input" | "$binary" --report "$scratch/whole" >/dev/null
 mkdir "$scratch/no-drivers" "$scratch/damaged" "$scratch/crafted"
 printf '\377\377\377\377' >"$scratch/damaged/plxtnd5.fnt"  # an index of -1 entries
 
@@ -43,6 +44,13 @@ row() {
       test "$(grep -c "<figure class=\"[a-z]* missing\">$stem[-a-z]*\.svg could not be written" "$file")" \
       = "$([ "$stem" = scaling ] && echo 1 || echo 6)"
     check "$name: ${page%%:*} links no picture" bash -c "! grep -q '\.svg\"' '$file'"
+  done
+  # A grid's page written again for its missing pictures shows the theory
+  # beside the measurement as the page of the session without the fault.
+  for page in 001-3x3.html 002-4x4.html; do
+    check "$name: $page still holds the theory beside the measurement" \
+      cmp -s <(grep '<tr class="theory">' "$report/$page") \
+      <(grep '<tr class="theory">' "$scratch/whole/$page")
   done
 }
 others="001-3x3-history.csv 001-3x3.html 001-3x3.json 002-4x4-history.csv 002-4x4.html 002-4x4.json index.html session.json "

@@ -1,0 +1,115 @@
+// A long session's memory does not grow with its grids: the report keeps a
+// small summary of each grid whose files are written, and writes the
+// session's files a grid at a time. The heap is measured by counting every
+// allocation of this program, and its peak taken.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <cstdio>
+#include <string>
+
+#include "problem.h"
+#include "recorded_grid.h"
+#include "report/exact.h"
+#include "report/publisher.h"
+#include "report/recorder.h"
+
+namespace {
+
+std::atomic<std::size_t> in_use{0}, peak{0};
+
+void* counted(void* memory) {
+  if (memory == nullptr) throw std::bad_alloc();
+  const std::size_t now = in_use += malloc_usable_size(memory);
+  for (std::size_t seen = peak; now > seen && !peak.compare_exchange_weak(seen, now);) {
+  }
+  return memory;
+}
+
+}  // namespace
+
+// The other forms of new and delete come to these.
+void* operator new(std::size_t size) { return counted(std::malloc(size == 0 ? 1 : size)); }
+// What this operator new took from malloc goes back to free: the compiler,
+// seeing a delete, would call that a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+  if (memory == nullptr) return;
+  in_use -= malloc_usable_size(memory);
+  std::free(memory);
+}
+#pragma GCC diagnostic pop
+void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 3 by 3 grid's runs as the recorder keeps them and the report assesses
+// them.
+report::GridRecord recorded_3x3() {
+  SquareGrid p(3);
+  report::GridRecord kept;
+  report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord grid) {
+    report::assess(grid, system);
+    kept = std::move(grid);
+  });
+  record_grid(recorder, p);
+  return kept;
+}
+
+// The heap's peak while a session publishes its first 200 grids, and while
+// it goes on to 1200: it grows by the later grids' summaries and little
+// else, where keeping their records or building the session's files whole
+// would grow it by several times a summary a grid.
+TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
+  char pattern[] = "/tmp/varno-memory-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path directory = pattern;
+  const report::GridRecord grid = recorded_3x3();
+  std::chrono::steady_clock::time_point now{};
+  std::size_t early = 0;
+  {
+    report::Claimed claim = report::Directory::claim(directory);
+    ASSERT_TRUE(claim.directory) << claim.refusal;
+    // The session's files every hundredth grid.
+    report::Publisher publisher(std::move(*claim.directory), {}, [&] { return now; });
+    constexpr int kEarly = 200, kLate = 1200;
+    int number = 0;
+    auto publish_up_to = [&](int last) {
+      while (number < last) {
+        report::GridRecord next = grid;
+        next.number = ++number;
+        now += std::chrono::milliseconds(10);
+        publisher.publish(std::move(next));
+      }
+      publisher.settle();
+    };
+    peak = in_use.load();
+    publish_up_to(kEarly);
+    early = peak;
+    peak = in_use.load();
+    publish_up_to(kLate);
+    publisher.finish();
+    const std::size_t late = peak;
+    EXPECT_TRUE(publisher.failures().empty());
+    ASSERT_EQ(publisher.grids().size(), std::size_t{kLate});
+    const double per_grid = static_cast<double>(late - std::min(late, early)) / (kLate - kEarly);
+    EXPECT_LE(per_grid, 1.5 * sizeof(report::GridSummary))
+        << "a summary is " << sizeof(report::GridSummary) << " bytes, a record "
+        << sizeof(report::GridRecord) << "; peak " << early << " at " << kEarly << " grids, "
+        << late << " at " << kLate;
+    std::printf("heap peak %zu at %d grids, %zu at %d: %.0f bytes a later grid (a summary %zu)\n",
+                early, kEarly, late, kLate, per_grid, sizeof(report::GridSummary));
+  }
+  fs::remove_all(directory);
+}
+
+}  // namespace
