@@ -57,7 +57,6 @@ class Installed {
   solvers::Observer* const before_ = solvers::observer();
 };
 
-
 // One call's tasks, shared out in order between the caller and its helpers;
 // the first exception a task throws is kept.
 class Batch {
