@@ -29,10 +29,8 @@ std::size_t run_off_screen(const Watch& watch,
                            const std::function<void(console::Line& LINE)>& solve);
 
 // Runs each task once, on as many threads as there are usable processors
-// (this one among them; the others are kept from one call to the next),
-// and returns when all have ended; the first exception a task threw is
-// thrown again then. Between calls the kept threads hold no lock, so a
-// process may be forked then, though it must not call this.
+// (this one among them), and returns when all have ended; the first
+// exception a task threw is thrown again then.
 void run_side_by_side(std::span<const std::function<void()>> tasks);
 
 }  // namespace report
