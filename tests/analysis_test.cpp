@@ -593,4 +593,19 @@ TEST(OffScreen, EveryTaskRunsOnceAndAFailureComesBack) {
   EXPECT_EQ(std::count(runs.begin(), runs.end(), 2), 40);
 }
 
+// A task that runs tasks side by side itself, while the threads are busy
+// with the call it belongs to: its tasks run, each once.
+TEST(OffScreen, TasksSideBySideFromATask) {
+  std::vector<std::atomic<int>> runs(8 * 8);
+  std::vector<std::function<void()>> outer;
+  for (int o = 0; o < 8; ++o)
+    outer.emplace_back([&, o] {
+      std::vector<std::function<void()>> inner;
+      for (int i = 0; i < 8; ++i) inner.emplace_back([&, o, i] { ++runs[8 * o + i]; });
+      report::run_side_by_side(inner);
+    });
+  report::run_side_by_side(outer);
+  for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs[r], 1) << r;
+}
+
 }  // namespace

@@ -58,14 +58,22 @@ void analyse(GridRecord& grid, const solvers::BandView& system) {
   if (grid.exact.empty()) return;
 
   // The three replays and the sweep's runs are independent of each other.
+  // They start the longest first, by the iterations each takes (the timed
+  // run's, or as the theory predicts them at the sweep run's factor), so
+  // that no long one is left to start when the others are ending.
   Replay replays[3];
   analysis.omega_sweep = omega_sweep(theory.omega_optimal);
-  std::vector<std::function<void()>> tasks;
+  std::vector<std::pair<std::size_t, std::function<void()>>> work;
   for (int s = 0; s < 3; ++s)
-    tasks.emplace_back(
-        [&, s] { replays[s] = replay(system, grid.runs[s], grid.solutions[s], grid.exact); });
+    work.emplace_back(grid.runs[s].iterations, [&, s] {
+      replays[s] = replay(system, grid.runs[s], grid.solutions[s], grid.exact);
+    });
   for (SweepRun& run : analysis.omega_sweep)
-    tasks.emplace_back([&] { run_sweep(run, system, grid.exact); });
+    work.emplace_back(iterations_at_rate(sor_factor(theory.rho_jacobi, run.omega)),
+                      [&] { run_sweep(run, system, grid.exact); });
+  std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
+  std::vector<std::function<void()>> tasks;
+  for (auto& [iterations, task] : work) tasks.push_back(std::move(task));
   run_side_by_side(tasks);
 
   for (int s = 0; s < 3; ++s) {

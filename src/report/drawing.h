@@ -1,13 +1,13 @@
 // The report's pictures are drawn in processes of their own, one for each
-// grid's pictures and one for the session's. The plotting library ends its
-// process on some of its errors (no driver, a damaged font file, too few
-// descriptors) and may leave its state broken after others: apart, its
-// failure ends that process's pictures only, each process starts from a
-// fresh library, and a grid's pictures are drawn while the session goes on
-// to its questions and the next prompt (never beside a timed run: the
-// report waits for them first). A drawing process reads nothing of the session's
-// input and writes nothing on its screen: its standard streams are
-// /dev/null.
+// picture, so that a grid's pictures are drawn side by side. The plotting
+// library ends its process on some of its errors (no driver, a damaged font
+// file, too few descriptors) and may leave its state broken after others:
+// apart, its failure ends that process's pictures only, each process starts
+// from a fresh library, and a grid's pictures are drawn while the session
+// goes on to its questions and the next prompt (never beside a timed run:
+// the report waits for them first). A drawing process reads nothing of the
+// session's input and writes nothing on its screen: its standard streams
+// are /dev/null.
 #pragma once
 
 #include <sys/types.h>

@@ -63,21 +63,20 @@ void Publisher::make(const std::shared_ptr<const GridRecord>& kept, bool of_grid
   auto wanted = [&](const ReportFile& file) {
     return file.of_grid() == of_grid && file.written(grid);
   };
-  // The pictures first, drawn while the rest is written; the drawing process
-  // sees the grids as they are now.
-  std::vector<Drawing::Job> pictures;
+  // The pictures first, each in a process of its own so that they are drawn
+  // side by side, while the rest is written; a drawing process sees the
+  // grids as they are now.
   for (const ReportFile& file : report_files()) {
     if (!wanted(file) || !file.picture()) continue;
     const std::string failure = "varno: cannot make the report file " + path(file.name(grid));
-    pictures.push_back({[this, &file, kept, failure] {
-                          on_fatal_plotting_error([failure](const std::string& words) {
-                            Drawing::tell(failure + ": the plotting library failed: " + words);
-                          });
-                          return attempt(file, *kept);
-                        },
-                        failure, [this, &file, kept] { picture_missing(file, *kept); }});
+    drawing_.start({{[this, &file, kept, failure] {
+                       on_fatal_plotting_error([failure](const std::string& words) {
+                         Drawing::tell(failure + ": the plotting library failed: " + words);
+                       });
+                       return attempt(file, *kept);
+                     },
+                     failure, [this, &file, kept] { picture_missing(file, *kept); }}});
   }
-  if (!pictures.empty()) drawing_.start(std::move(pictures));
   for (const ReportFile& file : report_files())
     if (wanted(file) && !file.picture())
       if (const auto failure = attempt(file, grid)) failures_.push_back(*failure);
