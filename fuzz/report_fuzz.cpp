@@ -11,8 +11,9 @@
 // runs there at its end; its coverage stays its own, and a sanitizer's
 // finding there ends it with a failure that the report names, which is a
 // finding here (its standard error is /dev/null: ASAN_OPTIONS=log_path=...
-// keeps the sanitizer's words). The grid's analysis runs on threads of its
-// own, joined before the session goes on.
+// keeps the sanitizer's words). Each fuzzing process keeps to one processor,
+// so the grid's analysis runs on the calling thread and one drawing process
+// runs at a time.
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
