@@ -11,17 +11,25 @@
 // runs there at its end; its coverage stays its own, and a sanitizer's
 // finding there ends it with a failure that the report names, which is a
 // finding here (its standard error is /dev/null: ASAN_OPTIONS=log_path=...
-// keeps the sanitizer's words). The grid's analysis runs on threads of its
-// own, joined before the session goes on.
+// keeps the sanitizer's words). Each fuzzing process keeps to one processor,
+// so the grid's analysis runs on the calling thread and one drawing process
+// runs at a time.
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,17 +101,40 @@ std::string text_of(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The attribute whose value starts at `quote` in `html`, as in name="value"
+// with blanks about the =, in lower case; empty when there is none.
+std::string attribute_before(const std::string& html, std::size_t quote) {
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::size_t at = quote;
+  while (at > 0 && blank(html[at - 1])) --at;
+  if (at == 0 || html[at - 1] != '=') return {};
+  --at;
+  while (at > 0 && blank(html[at - 1])) --at;
+  const std::size_t end = at;
+  while (at > 0 && word(html[at - 1])) --at;
+  std::string name = html.substr(at, end - at);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 // The files a page refers to: the values of its src, srcset and href
 // attributes, without fragments; a link within the page itself is none.
+// A scan by hand: a regular expression took most of the checks' time.
 std::set<std::string> referred_to(const std::string& html) {
-  static const std::regex kAttribute(R"re(\b(src|srcset|href)\s*=\s*"([^"]*)")re",
-                                     std::regex::icase);
   std::set<std::string> names;
-  for (std::sregex_iterator at(html.begin(), html.end(), kAttribute), end; at != end; ++at) {
-    std::string value = (*at)[2];
+  for (std::size_t open = html.find('"'); open != std::string::npos;) {
+    const std::size_t close = html.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string attribute = attribute_before(html, open);
+    if (attribute != "src" && attribute != "srcset" && attribute != "href") {
+      open = html.find('"', open + 1);  // the value's end may start the next one
+      continue;
+    }
+    const std::string value = html.substr(open + 1, close - open - 1);
     // srcset: "a.svg 1x, b.svg 2x"; src and href hold one name.
     for (std::size_t from = 0; from <= value.size();) {
-      std::size_t comma = (*at)[1] == "srcset" ? value.find(',', from) : std::string::npos;
+      std::size_t comma = attribute == "srcset" ? value.find(',', from) : std::string::npos;
       if (comma == std::string::npos) comma = value.size();
       std::string name = value.substr(from, comma - from);
       name.erase(0, name.find_first_not_of(' '));
@@ -111,6 +142,7 @@ std::set<std::string> referred_to(const std::string& html) {
       if (!name.empty()) names.insert(name);
       from = comma + 1;
     }
+    open = html.find('"', close + 1);
   }
   return names;
 }
@@ -183,10 +215,65 @@ void check_report(const fs::path& directory, const report::Report& session,
   }
 }
 
+// Whether this process holds processor `cpu` among the fuzzing processes:
+// the first to ask binds a socket of the abstract namespace named for it,
+// which goes when the process does.
+bool hold_processor(int cpu) {
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (sock < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = "varno-report-fuzz-cpu-" + std::to_string(cpu);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // sun_path[0] = 0: abstract
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (::bind(sock, reinterpret_cast<const sockaddr*>(&address), length) == 0) return true;
+  ::close(sock);
+  return false;
+}
+
+// Keeps this process to one processor of those it may use, one that no
+// other fuzzing process holds if there is one, else one chosen by its pid.
+// The report then analyses a grid on the calling thread and draws in one
+// process at a time (both follow the processors usable): beside a fuzzing
+// process on every core, threads and processes of its own only wait for
+// each other, and the threads share the coverage counters besides.
+void keep_to_one_processor() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  if (cpus.empty()) return;
+  const std::size_t first = static_cast<std::size_t>(::getpid()) % cpus.size();
+  int chosen = cpus[first];
+  for (std::size_t k = 0; k < cpus.size(); ++k) {
+    const int cpu = cpus[(first + k) % cpus.size()];
+    if (hold_processor(cpu)) {
+      chosen = cpu;
+      break;
+    }
+  }
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(chosen, &one);
+  ::sched_setaffinity(0, sizeof one, &one);
+}
+
 }  // namespace
+
+// Every drawing process starts as a copy of this one, whose page tables
+// fork copies and whose pages both then copy as they write: the sanitizer's
+// quarantine of freed memory, 256 MB by default, is kept to a few runs'
+// worth of sessions, so that a fork copies little more than a session holds.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::note_input_length(size);
+  // At the first run, not at start: with -fork or -jobs, the process that
+  // starts the others runs none, and they would inherit its processor.
+  static const bool kept = (keep_to_one_processor(), true);
+  (void)kept;
   const char* temporary = std::getenv("TMPDIR");
   std::string pattern = std::string(temporary ? temporary : "/tmp") + "/varno-report-fuzz-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
