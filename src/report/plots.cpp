@@ -264,6 +264,18 @@ void solver_markers(Canvas& canvas, const Points& drawn, solvers::Solver solver)
 // The plots' page: their width and the plot area's sides.
 constexpr double kPlotsWidth = 680, kPlotLeft = 80, kPlotRight = kPlotsWidth - 20;
 
+// Ends a picture of plots across the page: its heading `top` points down,
+// below the last plot (at `below_plot`) its legend and then its caption
+// lines; the picture's text.
+std::string finish_plots(Canvas& canvas, const std::string& heading, double top,
+                         std::span<const LegendEntry> entries,
+                         std::span<const std::string> caption, double below_plot) {
+  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, top);
+  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  text_lines(canvas, caption, kPlotLeft, below);
+  return canvas.finish();
+}
+
 // A plot area across the page from `top`, `height` points high: x from `x0`
 // to `x1`, labelled every `x_step` (0 leaves the step to PLplot) in fixed
 // point, y on `scale`, and the axes' words.
@@ -518,10 +530,7 @@ std::string convergence_svg(const GridRecord& grid) {
         canvas.markers(star, Marker::kStar, colour, 5);
       }
   }
-  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
-  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
-  text_lines(canvas, kMeasureLines, kPlotLeft, below);
-  return canvas.finish();
+  return finish_plots(canvas, heading, 28, entries, kMeasureLines, below_plot);
 }
 
 std::string map_svg(const GridRecord& grid) {
@@ -703,10 +712,7 @@ std::string work_svg(const GridRecord& grid) {
     const PagePoint direct[1] = {canvas.at(grid.exact_seconds * 1000, scale.floor())};
     canvas.markers(direct, Marker::kStar, kInk, 5);
   }
-  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
-  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
-  text_lines(canvas, caption, kPlotLeft, below);
-  return canvas.finish();
+  return finish_plots(canvas, heading, 28, entries, caption, below_plot);
 }
 
 std::string omega_svg(const GridRecord& grid) {
@@ -792,10 +798,7 @@ std::string omega_svg(const GridRecord& grid) {
   pls.ptex(higher.x + 9, higher.y + 6, 0, -1, 1, mark_words(marks[1]).c_str());
   panel(second, errors, "max |x - x*| at the stop",
         [](const SweepRun& run) { return run.max_error; });
-  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 22);
-  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
-  text_lines(canvas, caption, kPlotLeft, below);
-  return canvas.finish();
+  return finish_plots(canvas, heading, 22, entries, caption, below_plot);
 }
 
 std::string spectrum_svg(const GridRecord& grid) {
@@ -848,10 +851,7 @@ std::string spectrum_svg(const GridRecord& grid) {
                    log_line(canvas, scale, steps, step,
                             [&](std::size_t k) { return (*ritz)[k]; }, colour, kMeasured),
                    run.solver);
-  title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, 28);
-  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
-  text_lines(canvas, caption, kPlotLeft, below);
-  return canvas.finish();
+  return finish_plots(canvas, heading, 28, entries, caption, below_plot);
 }
 
 }  // namespace report

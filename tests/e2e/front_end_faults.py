@@ -24,7 +24,7 @@ import tempfile
 import termios
 import time
 
-from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, TIMEOUT, Run, differences
+from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, TIMEOUT, Run, Tally, differences
 
 LISTING_QUESTION = b"do you want the solution listed?(Y/N)"
 MAP_QUESTION = b"do you want a map of the solution?(Y/N)"
@@ -349,7 +349,7 @@ def main():
     binary = sys.argv[1]
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, signal.SIG_DFL)  # the rows send them; the program must not inherit them ignored
-    passed = failed = 0
+    tally = Tally()
     for name, row, arguments, status, said, keys in CASES:
         with tempfile.TemporaryDirectory() as scratch:
             outcome = row(binary, scratch, *arguments)
@@ -367,13 +367,8 @@ def main():
                                             "transcript", "session", lineterm="")
                 failures.append("the session's text is not the transcript's:\n" +
                                 "\n".join(list(diff)[:30]))
-        if failures:
-            failed += 1
-            print(f"FAIL {name}: " + "; ".join(failures))
-        else:
-            passed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+        tally.row(name, failures)
+    return tally.status()
 
 
 if __name__ == "__main__":

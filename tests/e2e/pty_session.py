@@ -2,7 +2,7 @@
 
 Not under a shell, which would set the terminal's modes back itself after
 its job dies. `Run` starts varno on a new pseudo-terminal; `differences`
-says how two sets of terminal modes differ.
+says how two sets of terminal modes differ; `Tally` counts a test's rows.
 """
 import fcntl
 import os
@@ -26,6 +26,25 @@ def differences(now, expected):
     if now[-1] != expected[-1]:
         said.append("control characters differ")
     return ", ".join(said)
+
+
+class Tally:
+    """The rows of a test that passed and failed; each failure printed."""
+
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def row(self, name, failures):
+        if failures:
+            self.failed += 1
+            print(f"FAIL {name}: " + "; ".join(failures))
+        else:
+            self.passed += 1
+
+    def status(self):
+        """Prints the count; the test's exit status."""
+        print(f"{self.passed} passed, {self.failed} failed")
+        return 0 if self.failed == 0 else 1
 
 
 class Run:

@@ -18,7 +18,7 @@ import signal
 import sys
 import termios
 
-from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, Run, differences
+from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, Run, Tally, differences
 
 CTRL_C, CTRL_Z = b"\x03", b"\x1a"
 CTRL_Z_GLYPH = "\u2192".encode()  # code page 437's glyph of 1Ah
@@ -93,7 +93,7 @@ CASES = [(crash, signal.SIGSEGV, False), (crash, signal.SIGABRT, False),
 def main():
     binary = sys.argv[1]
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files from the crashes
-    passed = failed = 0
+    tally = Tally()
     for term in ("xterm", "dumb"):
         for case, crash_signal, ignore_stop in CASES:
             run = Run(binary, term, (signal.SIGTSTP,) if ignore_stop else ())
@@ -104,13 +104,8 @@ def main():
             finally:
                 run.close()
             name = f"TERM={term} {crash_signal.name if crash_signal else case.__name__}"
-            if failures:
-                failed += 1
-                print(f"FAIL {name}: " + "; ".join(failures))
-            else:
-                passed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+            tally.row(name, failures)
+    return tally.status()
 
 
 if __name__ == "__main__":
