@@ -29,7 +29,7 @@
 #include "report/plots.h"
 #include "report/recorder.h"
 #include "report/replay.h"
-#include "report/spectrum.h"
+#include "report/ritz_values.h"
 #include "solvers/observer.h"
 
 namespace {

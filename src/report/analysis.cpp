@@ -9,7 +9,7 @@
 #include "report/off_screen.h"
 #include "report/record.h"
 #include "report/replay.h"
-#include "report/spectrum.h"
+#include "report/ritz_values.h"
 
 namespace report {
 

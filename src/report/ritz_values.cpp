@@ -1,6 +1,6 @@
 // The Lanczos matrices of the conjugate gradient and their extreme
 // eigenvalues, by LAPACK's bisection (dstebz).
-#include "report/spectrum.h"
+#include "report/ritz_values.h"
 
 #include <lapacke.h>
 
