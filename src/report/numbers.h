@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace report {
@@ -14,6 +15,18 @@ inline std::string digits(double value, std::chars_format style, int precision) 
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, value, style, precision).ptr;
   return {text, end};
+}
+
+// The value when it is finite; none for an infinity or a NaN.
+inline std::optional<double> finite(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// `value` to five significant digits, as the theory's figures are shown:
+// 1.9235, 2528.7, 0.0031624.
+inline std::string five_significant(double value) {
+  return digits(value, std::chars_format::general, 5);
 }
 
 // `value` to three significant digits, without an exponent: 31.7, 0.0123, 1230.

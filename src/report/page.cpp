@@ -69,11 +69,6 @@ struct Figure {
   bool ranked;
 };
 
-std::optional<double> finite(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 const Figure kFigures[] = {
     {"iterations", [](const RunRecord& r) { return finite(static_cast<double>(r.iterations)); },
      [](double v) { return digits(v, std::chars_format::fixed, 0); }, true},
@@ -153,10 +148,6 @@ std::string image(const ReportFile& file, const GridSummary& grid, const std::st
          "\" alt=\"" + look->alt + about + "\"></a></figure>\n";
 }
 
-std::string size_of(const GridSummary& grid) {
-  return std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
-}
-
 // Text from outside the program, as valid UTF-8 with HTML's own characters
 // escaped.
 std::string html_text(const std::string& text) {
@@ -220,7 +211,7 @@ constexpr const char* kPageEnd = "</body>\n</html>\n";
 // A grid's rows of the table, the first naming the grid, linked to the
 // grid's page when `linked`.
 std::string grid_rows(const GridSummary& grid, bool linked) {
-  std::string name = std::to_string(grid.number) + ": " + size_of(grid) + " grid";
+  std::string name = std::to_string(grid.number) + ": " + grid.sides() + " grid";
   if (linked)
     name = "<a href=\"" + report_file(Content::kGridPage).name(grid) + "\">" + name + "</a>";
   std::string html = "<tr class=\"grid\"><td colspan=\"" + std::to_string(kColumns) + "\">" +
@@ -254,9 +245,8 @@ std::string factor(double value) { return digits(value, std::chars_format::fixed
 std::string error(std::optional<double> value) {
   return value ? digits(*value, std::chars_format::scientific, 2) : kNone;
 }
-// Five significant digits: 1.9235, 2528.7, 0.0031624.
 std::string five_digits(std::optional<double> value) {
-  return value ? digits(*value, std::chars_format::general, 5) : kNone;
+  return value ? five_significant(*value) : kNone;
 }
 
 // The iterations that the theory predicts for a solver's run.
@@ -459,7 +449,7 @@ void index_page(const SessionFacts& facts, const Summaries& grids,
 
 std::string grid_page(const SessionFacts& facts, const GridRecord& grid,
                       const std::set<std::string>& missing) {
-  std::string html = page_start("VARNO: the " + size_of(grid) + " grid, grid " +
+  std::string html = page_start("VARNO: the " + grid.sides() + " grid, grid " +
                                     std::to_string(grid.number) + " of its session",
                                 facts);
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
@@ -468,7 +458,7 @@ std::string grid_page(const SessionFacts& facts, const GridRecord& grid,
           equal_accuracy(grid) + "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())
     if (file.of_grid() && file.written(grid))
-      html += image(file, grid, " on the " + size_of(grid) + " grid", missing);
+      html += image(file, grid, " on the " + grid.sides() + " grid", missing);
   return html + "</div>\n" + kPageEnd;
 }
 

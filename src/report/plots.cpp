@@ -404,18 +404,13 @@ void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, dou
 
 // ------------------------------------------------------------ the words
 
-std::string size_of(const GridRecord& grid) {
-  return std::to_string(grid.nx) + " by " + std::to_string(grid.ny);
-}
-
 // A run's outcome and iterations: "Gauss-Seidel: converged, 1033
 // iterations", "... broken off after 48", "... limit of 6400 reached".
 std::string run_words(const RunRecord& run, int limit) {
   const std::string name = std::string(solver_name(run.solver)) + ": ";
   const std::string_view ended = outcome(run.solver, run.ifail);
   const std::string count = std::to_string(run.iterations);
-  if (ended == "converged")
-    return name + "converged, " + count + (run.iterations == 1 ? " iteration" : " iterations");
+  if (ended == "converged") return name + "converged, " + counted(run.iterations, "iteration");
   if (ended == "break") return name + "broken off after " + count;
   if (ended == "limit") return name + "limit of " + std::to_string(limit) + " reached";
   if (ended == "singular") return name + "matrix singular, after " + count;
@@ -451,9 +446,6 @@ std::string scientific(double value) {
   return value == 0 ? "0" : digits(value, std::chars_format::scientific, 1);
 }
 
-// Five significant digits, as the theory's figures are shown: 1.9235, 2528.7.
-std::string five_digits(double value) { return digits(value, std::chars_format::general, 5); }
-
 // What each solver's error measure is, as caption lines.
 const std::string kMeasureLines[] = {
     "error measure ERRN: for Gauss-Seidel and SOR the largest change of a node",
@@ -463,7 +455,7 @@ const std::string kMeasureLines[] = {
 
 std::string convergence_svg(const GridRecord& grid) {
   constexpr double kTop = 45, kPlot = 320;
-  const std::string heading = "Convergence on the " + size_of(grid) + " grid";
+  const std::string heading = "Convergence on the " + grid.sides() + " grid";
   std::vector<LegendEntry> entries;
   for (const RunRecord& run : grid.runs)
     entries.push_back({run_words(run, grid.nodes()), style_of(run.solver).colour, kMeasured,
@@ -543,7 +535,7 @@ std::string map_svg(const GridRecord& grid) {
   if (minimum == maximum) minimum -= 0.5, maximum += 0.5;  // a flat solution in the middle
   const Area area = node_area(grid, 480);
   const std::string heading = std::string(solver_name(solvers::Solver::kHestenesStiefel)) +
-                              " solution on the " + size_of(grid) + " grid";
+                              " solution on the " + grid.sides() + " grid";
   // The map and its bar in the middle of a page wide enough for the title.
   const double group = kLeft + area.width + kBarGap + 16 + kBarLabels;
   const double width = std::max(group, 440.0), left = (width - group) / 2 + kLeft;
@@ -657,7 +649,7 @@ std::string scaling_svg(const Summaries& grids) {
 
 std::string work_svg(const GridRecord& grid) {
   constexpr double kTop = 45, kPlot = 300;
-  const std::string heading = "True error against time on the " + size_of(grid) + " grid";
+  const std::string heading = "True error against time on the " + grid.sides() + " grid";
   const std::optional<std::size_t> level = equal_accuracy_level(grid);
   LogScale scale;
   double longest = grid.exact_known ? grid.exact_seconds : 0;
@@ -720,7 +712,7 @@ std::string omega_svg(const GridRecord& grid) {
   constexpr double kFrom = 0.975, kTo = 2.0;  // the factors SOR takes, 1 <= omega < 2
   const Theory& theory = grid.analysis.theory;
   const std::vector<SweepRun>& sweep = grid.analysis.omega_sweep;
-  const std::string heading = "SOR's factor omega on the " + size_of(grid) + " grid";
+  const std::string heading = "SOR's factor omega on the " + grid.sides() + " grid";
   if (sweep.empty()) {
     const std::string nothing[] = {
         "No sweep of SOR's factor: the grid has no exact solution to measure its runs against."};
@@ -771,7 +763,7 @@ std::string omega_svg(const GridRecord& grid) {
                            std::max(theory.omega, theory.omega_optimal)};
   auto mark_words = [&](double omega) {
     return omega == theory.omega_optimal && omega != theory.omega
-               ? "optimal " + five_digits(omega)
+               ? "optimal " + five_significant(omega)
                : digits(omega, std::chars_format::general, 3);
   };
   auto panel = [&](double top, const LogScale& scale, const char* y_words,
@@ -808,10 +800,10 @@ std::string spectrum_svg(const GridRecord& grid) {
   const RunRecord& run = grid.runs[kConjugateGradient];
   const RunAnalysis& cg = grid.analysis.runs[kConjugateGradient];
   const std::string heading =
-      "The conjugate gradient's view of the spectrum on the " + size_of(grid) + " grid";
-  const std::string theirs = "lambda_min " + five_digits(theory.lambda_min) + ", lambda_max " +
-                             five_digits(theory.lambda_max) + ", kappa " +
-                             five_digits(theory.kappa);
+      "The conjugate gradient's view of the spectrum on the " + grid.sides() + " grid";
+  const std::string theirs = "lambda_min " + five_significant(theory.lambda_min) + ", lambda_max " +
+                             five_significant(theory.lambda_max) + ", kappa " +
+                             five_significant(theory.kappa);
   const std::size_t steps = std::min(cg.ritz_min.size(), cg.ritz_max.size());
   if (steps == 0) {
     const std::string nothing[] = {
@@ -830,9 +822,9 @@ std::string spectrum_svg(const GridRecord& grid) {
       {"the interior operator's extreme eigenvalues 4(1 + rho_J) and 4(1 - rho_J)", kInk,
        kLevel, std::nullopt}};
   std::string estimate = "after " + counted(steps, "step") +
-                         ": ritz_min " + five_digits(cg.ritz_min[steps - 1]) + ", ritz_max " +
-                         five_digits(cg.ritz_max[steps - 1]);
-  if (cg.kappa_estimate) estimate += ", kappa_estimate " + five_digits(*cg.kappa_estimate);
+                         ": ritz_min " + five_significant(cg.ritz_min[steps - 1]) + ", ritz_max " +
+                         five_significant(cg.ritz_max[steps - 1]);
+  if (cg.kappa_estimate) estimate += ", kappa_estimate " + five_significant(*cg.kappa_estimate);
   const std::string caption[] = {
       "T_k: the Lanczos matrix of the first k steps, from each step's ALPHA and BETA.",
       "The interior operator's " + theirs + ";", estimate + "."};

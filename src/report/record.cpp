@@ -11,6 +11,10 @@ GridSummary GridRecord::summary() const {
   return kept;
 }
 
+std::string GridSummary::sides() const {
+  return std::to_string(nx) + " by " + std::to_string(ny);
+}
+
 std::string GridSummary::stem() const {
   char text[32];
   std::snprintf(text, sizeof text, "%03d-%dx%d", number, nx, ny);

@@ -41,6 +41,8 @@ struct GridSummary {
   int unknowns() const { return (nx - 2) * (ny - 2); }
   // "003-80x80": the start of the grid's file names.
   std::string stem() const;
+  // "80 by 80", as the pages and pictures name the grid.
+  std::string sides() const;
 };
 
 // The summaries of a session's grids, in order: a deque, which grows a

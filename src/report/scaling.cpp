@@ -4,13 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "report/numbers.h"
+
 namespace report {
 namespace {
-
-std::optional<double> finite(double value) {
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 constexpr ScalingFigure kFigures[] = {
     {"iterations", "iterations",
