@@ -130,8 +130,12 @@ void BM_grid_pictures_apart_17x17(benchmark::State& state) {
 // them: session.json, index.html and scaling.svg, each alone.
 void BM_session_files(benchmark::State& state) {
   Recorded r(17);
-  report::Summaries grids(static_cast<std::size_t>(state.range(1)), r.grid.summary());
-  for (std::size_t g = 0; g < grids.size(); ++g) grids[g].number = static_cast<int>(g + 1);
+  report::Summaries grids;
+  report::GridSummary summary = r.grid.summary();
+  for (int g = 1; g <= state.range(1); ++g) {
+    summary.number = g;
+    grids.push_back(summary);
+  }
   const report::SessionFacts facts;
   std::size_t bytes = 0;
   const auto count = [&](std::string_view piece) { bytes += piece.size(); };

@@ -512,6 +512,42 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
   fs::remove_all(directory);
 }
 
+// Once the session's files name many grids, they wait for the session to
+// grow by a tenth, however long since they were last written: writing them
+// takes longer the more grids they name.
+TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
+  char pattern[] = "/tmp/varno-report-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path directory = pattern;
+  std::chrono::steady_clock::time_point now{};
+  report::Publisher publisher(claimed(directory.string()), facts_of_a_test(), [&] { return now; });
+  auto named = [&] {
+    std::ifstream session(directory / "session.json");
+    return json::parse(session)["grids"].size();
+  };
+  struct Step {
+    int grids;  // published a millisecond apart, the last at the step's time
+    int at_s;
+    std::size_t named;  // by session.json after them
+  };
+  const Step steps[] = {{1, 0, 1},  {19, 1, 20}, {1, 5, 20},
+                        {1, 9, 22}, {2, 20, 22}, {1, 20, 25}};
+  int number = 0;
+  for (const Step& step : steps) {
+    for (int g = 0; g < step.grids; ++g) {
+      now = std::chrono::steady_clock::time_point{} + std::chrono::seconds(step.at_s) -
+            std::chrono::milliseconds(step.grids - 1 - g);
+      ++number;
+      publisher.publish(recorded_grid(number, 3 + number % 3));
+    }
+    EXPECT_EQ(named(), step.named) << "after grid " << number;
+  }
+  publisher.finish();
+  EXPECT_EQ(named(), std::size_t(number)) << "at the end";
+  EXPECT_TRUE(publisher.failures().empty());
+  fs::remove_all(directory);
+}
+
 // The summary a session keeps of a grid holds no memory of its details: a
 // long session's would grow with its grids.
 TEST(ReportRecord, ASummaryHoldsNoMemoryOfItsDetails) {

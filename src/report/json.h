@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/record.h"
+#include "report/summaries.h"
 
 namespace report {
 

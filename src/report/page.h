@@ -10,6 +10,7 @@
 
 #include "report/json.h"
 #include "report/record.h"
+#include "report/summaries.h"
 
 namespace report {
 

@@ -9,6 +9,7 @@
 
 #include "report/canvas.h"
 #include "report/record.h"
+#include "report/summaries.h"
 
 namespace report {
 

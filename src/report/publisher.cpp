@@ -13,9 +13,13 @@ namespace report {
 namespace {
 
 constexpr std::chrono::seconds kSessionPace{1};  // the least time between the session's files
-// The session's files, which grow with it, wait this many times as long
-// as they last took to write, so that they take a bounded share of the
-// session's time however long it grows.
+// The session's files name every grid, so that writing them takes longer
+// the longer the session: they wait until it has grown by a tenth since
+// they were last written, so that their writing comes to the same share of
+// each grid however many came before it.
+constexpr std::size_t kSessionGrowth = 10;  // a grid more in this many
+// And they wait this many times as long as they last took to write, so
+// that on slow storage too they take a bounded share of the session's time.
 constexpr int kSessionShare = 10;
 
 // A record that holds no more than `summary`: what the session's files, and
@@ -37,7 +41,10 @@ void Publisher::publish(GridRecord grid) {
   // picture shows all that it showed.
   make(std::make_shared<const GridRecord>(std::move(grid)), true);
   session_behind_ = true;
-  if (!session_written_ || clock_() - *session_written_ >= session_pace_) write_session_files();
+  const std::size_t grown = grids_.size() - grids_in_session_files_;
+  if (!session_written_ || (clock_() - *session_written_ >= session_pace_ &&
+                            grown * kSessionGrowth >= grids_in_session_files_))
+    write_session_files();
 }
 
 void Publisher::finish() {
@@ -53,6 +60,7 @@ void Publisher::write_session_files() {
   // The pace counts from the end of the writing, so that however long it
   // takes, most of the time goes to the grids.
   session_written_ = clock_();
+  grids_in_session_files_ = grids_.size();
   session_pace_ = std::max<std::chrono::steady_clock::duration>(
       kSessionPace, kSessionShare * (*session_written_ - started));
   session_behind_ = false;

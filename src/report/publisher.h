@@ -2,9 +2,10 @@
 // directory, as the list of the report's files (contents.h) says. A grid's
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
-// most once a second, and no sooner than ten times as long as they last
-// took to write, and at its end, so that a grid costs the same however
-// many came before it. Of a grid whose files are made the publisher keeps
+// most once a second, once the session has grown by a tenth since they
+// were last written, no sooner than ten times as long as they last took to
+// write, and at its end, so that a grid costs the same however many came
+// before it. Of a grid whose files are made the publisher keeps
 // its summary only, and the session's files are written a grid at a time,
 // never held whole, so that its memory grows by no more than a summary a
 // grid. A file that cannot be made or written is remembered, and the
@@ -24,6 +25,7 @@
 #include "report/files.h"
 #include "report/json.h"
 #include "report/record.h"
+#include "report/summaries.h"
 
 namespace report {
 
@@ -36,7 +38,7 @@ class Publisher {
 
   // Adds the grid to the session and writes its own files, and the
   // session's when their pace (a second at the least) has passed since
-  // they were last written.
+  // they were last written and the session has grown by a tenth since.
   void publish(GridRecord grid);
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
@@ -78,6 +80,7 @@ class Publisher {
   std::vector<std::string> failures_;
   std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
+  std::size_t grids_in_session_files_ = 0;  // when they were last written
   // The least time from then to their next writing.
   std::chrono::steady_clock::duration session_pace_{};
   bool session_behind_ = false;  // a grid is missing from the session's files

@@ -1,7 +1,6 @@
 // What the report keeps of a session: each grid's three runs, as measured.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +44,6 @@ struct GridSummary {
   std::string sides() const;
 };
 
-// The summaries of a session's grids, in order: a deque, which grows a
-// block at a time, where a vector would copy them all into twice the room.
-using Summaries = std::deque<GridSummary>;
 
 // A grid as its own files show it: the summary's figures and the details.
 struct GridRecord : GridSummary {

@@ -16,6 +16,7 @@
 #include "report/publisher.h"
 #include "report/record.h"
 #include "report/recorder.h"
+#include "report/summaries.h"
 #include "solvers/observer.h"
 
 namespace report {
