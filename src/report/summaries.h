@@ -65,9 +65,9 @@ class Summaries {
   Iterator end() const { return {this, size_}; }
 
  private:
-  // The summaries a mapping has room for: a few of them for the longest
-  // sessions, each a mapping more for every fork to note. Its pages are
-  // taken as they are first written.
+  // The summaries a mapping has room for: many, so that a long session
+  // needs few mappings (a fork notes each one); its pages are taken as they
+  // are first written.
   static constexpr std::size_t kChunk = 4096;
   static constexpr std::size_t kChunkBytes = kChunk * sizeof(GridSummary);
 
