@@ -1,8 +1,8 @@
 // A picture's canvas: a PLplot stream writing one SVG text into memory for
 // the axes, boxes and text, and beside it the elements that PLplot would
 // write heavily, one for each dash, marker or cell: lines (dashed and
-// dotted ones with a dash pattern), a path of markers, and raster images of node values,
-// one pixel block a node, that show no seams.
+// dotted ones with a dash pattern), a path of markers, and raster images
+// of node values, one pixel block a node, that show no seams.
 #pragma once
 
 #include <plstream.h>

@@ -171,7 +171,9 @@ class LogScale {
     const double top = high();
     return kept_ ? std::max(low, top - *kept_) : std::min(low, top - 1);
   }
-  double high() const { return least_ > most_ ? 0 : std::max(std::ceil(most_), std::floor(least_) + 1); }
+  double high() const {
+    return least_ > most_ ? 0 : std::max(std::ceil(most_), std::floor(least_) + 1);
+  }
   bool has_zero() const { return zero_; }
   // Where a zero is drawn, and the lower end of an axis that shows it.
   double floor() const { return low() - 0.6; }
@@ -264,6 +266,16 @@ void solver_markers(Canvas& canvas, const Points& drawn, solvers::Solver solver)
 // The plots' page: their width and the plot area's sides.
 constexpr double kPlotsWidth = 680, kPlotLeft = 80, kPlotRight = kPlotsWidth - 20;
 
+// From the last plot's lower edge to the legend's first row, past the
+// x axis's labels and words.
+constexpr double kToLegend = 55;
+
+// The height of a picture of plots across the page whose last plot ends at
+// `below_plot`, with room below it for `rows` rows of legend and caption.
+double plots_height(double below_plot, std::size_t rows) {
+  return below_plot + kToLegend + kRow * static_cast<double>(rows) + 10;
+}
+
 // Ends a picture of plots across the page: its heading `top` points down,
 // below the last plot (at `below_plot`) its legend and then its caption
 // lines; the picture's text.
@@ -271,7 +283,8 @@ std::string finish_plots(Canvas& canvas, const std::string& heading, double top,
                          std::span<const LegendEntry> entries,
                          std::span<const std::string> caption, double below_plot) {
   title(canvas, heading, kPlotLeft, kPlotRight - kPlotLeft, top);
-  const double below = legend(canvas, entries, kPlotLeft, below_plot + 55, kPlotRight - kPlotLeft, 1);
+  const double below =
+      legend(canvas, entries, kPlotLeft, below_plot + kToLegend, kPlotRight - kPlotLeft, 1);
   text_lines(canvas, caption, kPlotLeft, below);
   return canvas.finish();
 }
@@ -469,7 +482,8 @@ std::string convergence_svg(const GridRecord& grid) {
   }
   entries.push_back(
       {"max |x - x*| at the run's end, on the same scale", kInk, std::nullopt, Marker::kStar});
-  entries.push_back({"stopping level: 5.0E-4 times the run's first ERRN", kInk, kLevel, std::nullopt});
+  entries.push_back(
+      {"stopping level: 5.0E-4 times the run's first ERRN", kInk, kLevel, std::nullopt});
   if (std::ranges::any_of(grid.analysis.runs, [](const RunAnalysis& run) {
         return !run.true_error_history.empty();
       })) {
@@ -489,8 +503,7 @@ std::string convergence_svg(const GridRecord& grid) {
     for (double e : grid.analysis.runs[s].true_error_history) scale.take(e);
   }
   const double below_plot = kTop + kPlot;
-  Canvas canvas(kPlotsWidth,
-                below_plot + 55 + kRow * (entries.size() + std::size(kMeasureLines)) + 10);
+  Canvas canvas(kPlotsWidth, plots_height(below_plot, entries.size() + std::size(kMeasureLines)));
   canvas.text_height(kText);
   const double last = static_cast<double>(longest) * 1.03 + 0.5;  // room for the last markers
   log_plot_area(canvas, kTop, kPlot, 0.5, last, whole_step(last, kPlotRight - kPlotLeft), scale,
@@ -511,7 +524,8 @@ std::string convergence_svg(const GridRecord& grid) {
     if (n > 0) {
       const double stop = std::log10(solvers::kConvergence * run.history.front());
       if (std::isfinite(stop)) {
-        const PagePoint level[2] = {canvas.at(1, stop), canvas.at(static_cast<double>(longest), stop)};
+        const PagePoint level[2] = {canvas.at(1, stop),
+                                    canvas.at(static_cast<double>(longest), stop)};
         canvas.line(level, colour, kLevel.width, kLevel.dash);
       }
     }
@@ -530,7 +544,8 @@ std::string map_svg(const GridRecord& grid) {
   const std::vector<float>& x = grid.solutions[static_cast<int>(solvers::Solver::kHestenesStiefel)];
   double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum;
   for (float v : x)
-    if (std::isfinite(v)) minimum = std::min<double>(minimum, v), maximum = std::max<double>(maximum, v);
+    if (std::isfinite(v))
+      minimum = std::min<double>(minimum, v), maximum = std::max<double>(maximum, v);
   if (minimum > maximum) minimum = maximum = 0;
   if (minimum == maximum) minimum -= 0.5, maximum += 0.5;  // a flat solution in the middle
   const Area area = node_area(grid, 480);
@@ -632,7 +647,8 @@ std::string scaling_svg(const Summaries& grids) {
             canvas.at(std::log10(fewest), std::log10(laws[s]->at(fewest))),
             canvas.at(std::log10(most), std::log10(laws[s]->at(most)))};
         canvas.line(fitted, style.colour, kMeasured.width);
-        words += std::string(figure.label) + " ~ unknowns^" + digits(laws[s]->exponent, std::chars_format::fixed, 2);
+        words += std::string(figure.label) + " ~ unknowns^" +
+                 digits(laws[s]->exponent, std::chars_format::fixed, 2);
       } else {
         words += "too few sizes converged to fit";
       }
@@ -684,7 +700,7 @@ std::string work_svg(const GridRecord& grid) {
       "times k/n."};
 
   const double below_plot = kTop + kPlot;
-  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  Canvas canvas(kPlotsWidth, plots_height(below_plot, entries.size() + std::size(caption)));
   canvas.text_height(kText);
   const double right = longest > 0 ? longest * 1000 * 1.03 : 1;
   log_plot_area(canvas, kTop, kPlot, 0, right, 0, scale, "milliseconds", "max |x - x*|");
@@ -753,7 +769,7 @@ std::string omega_svg(const GridRecord& grid) {
       "prediction counts the true error's fall at the theory's rate for the factor."};
 
   const double second = kTop + kPlot + kBetween, below_plot = second + kPlot;
-  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  Canvas canvas(kPlotsWidth, plots_height(below_plot, entries.size() + std::size(caption)));
   plstream& pls = canvas.pls();
   canvas.text_height(kText);
   // Each panel: its marks, then the runs, each where `value` puts it.
@@ -830,7 +846,7 @@ std::string spectrum_svg(const GridRecord& grid) {
       "The interior operator's " + theirs + ";", estimate + "."};
 
   const double below_plot = kTop + kPlot;
-  Canvas canvas(kPlotsWidth, below_plot + 55 + kRow * (entries.size() + std::size(caption)) + 10);
+  Canvas canvas(kPlotsWidth, plots_height(below_plot, entries.size() + std::size(caption)));
   canvas.text_height(kText);
   const double last = static_cast<double>(steps) * 1.03 + 0.5;
   log_plot_area(canvas, kTop, kPlot, 0.5, last, whole_step(last, kPlotRight - kPlotLeft), scale,

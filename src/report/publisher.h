@@ -5,8 +5,8 @@
 // most once a second, once the session has grown by a tenth since they
 // were last written, no sooner than ten times as long as they last took to
 // write, and at its end, so that a grid costs the same however many came
-// before it. Of a grid whose files are made the publisher keeps
-// its summary only, and the session's files are written a grid at a time,
+// before it. Of a grid whose files are made the publisher keeps its
+// summary only, and the session's files are written a grid at a time,
 // never held whole, so that its memory grows by no more than a summary a
 // grid. A file that cannot be made or written is remembered, and the
 // session goes on.

@@ -44,7 +44,6 @@ struct GridSummary {
   std::string sides() const;
 };
 
-
 // A grid as its own files show it: the summary's figures and the details.
 struct GridRecord : GridSummary {
   std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
