@@ -4,9 +4,11 @@
 // picture, and pictures of the largest grid that stay light.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "problem.h"
@@ -236,13 +238,22 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
   const double floor = svg_reading::lines(svg, kFloor).at(0).at(0).y;
   const svg_reading::Point direct = svg_reading::markers(svg, kInk).at(0).at(0);
   EXPECT_NEAR(direct.y + kStarTop, floor, 0.02);
-  // x = x0 + c * seconds, through the direct solve and Gauss-Seidel's end.
-  const auto gauss_seidel = svg_reading::lines(svg, kGaussSeidel, kMeasured).at(0);
-  const double c = (gauss_seidel.back().x - direct.x) / (grid.runs[0].seconds - grid.exact_seconds);
-  const double x0 = direct.x - c * grid.exact_seconds;
+  // x = x0 + c * seconds, through the earliest and the latest of the direct
+  // solve and the runs' ends: every point then lies between the two, so the
+  // coordinates' rounding is not magnified by drawing the line beyond them.
+  std::vector<std::vector<svg_reading::Point>> lines;
+  std::vector<std::pair<double, double>> ends = {{grid.exact_seconds, direct.x}};
+  for (int s = 0; s < 3; ++s) {
+    lines.push_back(svg_reading::lines(svg, kColours[s], kMeasured).at(0));
+    ends.push_back({grid.runs[s].seconds, lines.back().back().x});
+  }
+  const auto [earliest, latest] = std::minmax_element(ends.begin(), ends.end());
+  ASSERT_LT(earliest->first, latest->first);
+  const double c = (latest->second - earliest->second) / (latest->first - earliest->first);
+  const double x0 = earliest->second - c * earliest->first;
   ASSERT_GT(c, 0);
   for (int s = 0; s < 3; ++s) {
-    const auto line = svg_reading::lines(svg, kColours[s], kMeasured).at(0);
+    const auto& line = lines[s];
     const std::size_t n = grid.analysis.runs[s].true_error_history.size();
     ASSERT_EQ(line.size(), n) << s;
     for (std::size_t k = 1; k <= n; ++k)
