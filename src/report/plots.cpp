@@ -682,8 +682,8 @@ std::string work_svg(const GridRecord& grid) {
       for (double e : seen.true_error_history) scale.take(e);
       longest = std::max(longest, run.seconds);
       words += "max |x - x*| " + scientific(seen.true_error_history.back()) + " after " +
-               three_significant(run.seconds * 1000) + " ms, " + std::to_string(run.iterations) +
-               " iterations";
+               three_significant(run.seconds * 1000) + " ms, " +
+               counted(run.iterations, "iteration");
     }
     entries.push_back({words, style_of(run.solver).colour, kMeasured, style_of(run.solver).marker});
   }
