@@ -10,13 +10,14 @@
 #include <csignal>
 #include <stdexcept>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "scratch_directory.h"
 
 namespace {
 
@@ -39,16 +40,10 @@ std::set<std::string> names_in(const fs::path& directory) {
 // that links in the directory point at.
 class Files : public ::testing::Test {
  protected:
-  fs::path scratch, directory, outside;
-  void SetUp() override {
-    char pattern[] = "/tmp/varno-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch = pattern;
-    directory = scratch / "report";
-    outside = scratch / "outside";
-    put(outside, "not the report's\n");
-  }
-  void TearDown() override { fs::remove_all(scratch); }
+  const ScratchDirectory made{"varno-files"};
+  const fs::path scratch = made.path(), directory = scratch / "report",
+                 outside = scratch / "outside";
+  void SetUp() override { put(outside, "not the report's\n"); }
 };
 
 // The letters of temporary names, taken in turn from `names`, the last one

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +20,7 @@
 
 #include "report/page.h"
 #include "report/report.h"
+#include "scratch_directory.h"
 #include "session.h"
 #include "solvers/observer.h"
 #include "svg_reading.h"
@@ -192,11 +192,9 @@ TEST(Pages, AMissingPictureIsNamedNotLinked) {
 // grid broken off before its first iteration by a key typed ahead.
 class EdgeSession : public ::testing::Test {
  protected:
-  fs::path directory;
+  const ScratchDirectory scratch{"varno-pages"};
+  const fs::path& directory = scratch.path();
   void SetUp() override {
-    char pattern[] = "/tmp/varno-pages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
     report::SessionFacts facts;
     facts.version = "test";
     std::optional<report::Report> report;
@@ -216,7 +214,6 @@ class EdgeSession : public ::testing::Test {
     report->finish();
     EXPECT_TRUE(report->failures().empty());
   }
-  void TearDown() override { fs::remove_all(directory); }
   std::string text(const std::string& name) const {
     std::ifstream file(directory / name);
     return {std::istreambuf_iterator<char>(file), {}};

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -32,6 +31,7 @@
 #include "report/publisher.h"
 #include "report/recorder.h"
 #include "report/report.h"
+#include "scratch_directory.h"
 #include "session.h"
 #include "solvers/observer.h"
 
@@ -60,20 +60,17 @@ report::SessionFacts facts_of_a_test() {
 // for the sessions of one test.
 class ReportTest : public ::testing::Test {
  protected:
-  fs::path directory;
+  const ScratchDirectory scratch{"varno-report"};
+  const fs::path& directory = scratch.path();
   std::optional<report::Report> report;
 
   void SetUp() override {
-    char pattern[] = "/tmp/varno-report-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
     report.emplace(claimed(directory.string()), facts_of_a_test());
     solvers::set_observer(&report->observer());
   }
   void TearDown() override {
     solvers::set_observer(nullptr);
     report.reset();  // its pictures drawn
-    fs::remove_all(directory);
   }
   json read(const std::string& name) const {
     std::ifstream file(directory / name);
@@ -463,9 +460,8 @@ TEST(ReportJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
 // A grid's own files are written at once; the session's, which grow with
 // it, at most once a second and at the end.
 TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
-  char pattern[] = "/tmp/varno-report-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path directory = pattern;
+  const ScratchDirectory scratch("varno-report");
+  const fs::path& directory = scratch.path();
   std::chrono::steady_clock::time_point now{};
   report::Publisher publisher(claimed(directory.string()), facts_of_a_test(), [&] { return now; });
   // The grids that session.json and index.html name, and whether the page
@@ -509,16 +505,14 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
   publisher.finish();
   EXPECT_FALSE(fs::exists(directory / "session.json")) << "nothing missing, nothing written";
   EXPECT_TRUE(publisher.failures().empty());
-  fs::remove_all(directory);
 }
 
 // Once the session's files name many grids, they wait for the session to
 // grow by a tenth, however long since they were last written: writing them
 // takes longer the more grids they name.
 TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
-  char pattern[] = "/tmp/varno-report-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path directory = pattern;
+  const ScratchDirectory scratch("varno-report");
+  const fs::path& directory = scratch.path();
   std::chrono::steady_clock::time_point now{};
   report::Publisher publisher(claimed(directory.string()), facts_of_a_test(), [&] { return now; });
   auto named = [&] {
@@ -545,7 +539,6 @@ TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
   publisher.finish();
   EXPECT_EQ(named(), std::size_t(number)) << "at the end";
   EXPECT_TRUE(publisher.failures().empty());
-  fs::remove_all(directory);
 }
 
 // The summary a session keeps of a grid holds no memory of its details: a
@@ -655,22 +648,21 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   p.grid(4, 4);
   p.a.AP[5] = 0.0f, p.a.AS[5] = p.a.AN[5] = p.a.AE[5] = p.a.AW[5] = 0.0f;  // a zero row
   EXPECT_TRUE(report::solve_exactly(p.band()).x.empty());
-  char pattern[] = "/tmp/varno-report-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const ScratchDirectory scratch("varno-report");
+  const fs::path& directory = scratch.path();
   {
-    report::Report singular(claimed(pattern), facts_of_a_test());
+    report::Report singular(claimed(directory.string()), facts_of_a_test());
     record_grid(singular.observer(), p);
     EXPECT_TRUE(singular.failures().empty());
   }
-  std::ifstream file(fs::path(pattern) / "001-4x4.json");
+  std::ifstream file(directory / "001-4x4.json");
   const json grid = json::parse(file);
   EXPECT_TRUE(grid["exact"].is_null());
   EXPECT_TRUE(grid["runs"][0]["max_error"].is_null());
   EXPECT_TRUE(grid["runs"][2]["rms_error"].is_null());
-  EXPECT_TRUE(fs::exists(fs::path(pattern) / "001-4x4-map.svg"));
-  EXPECT_FALSE(fs::exists(fs::path(pattern) / "001-4x4-error.svg"));
-  EXPECT_TRUE(fs::exists(fs::path(pattern) / "index.html"));
-  fs::remove_all(pattern);
+  EXPECT_TRUE(fs::exists(directory / "001-4x4-map.svg"));
+  EXPECT_FALSE(fs::exists(directory / "001-4x4-error.svg"));
+  EXPECT_TRUE(fs::exists(directory / "index.html"));
 }
 
 // Text from outside the program reaches the files as valid UTF-8, each byte
@@ -678,23 +670,22 @@ TEST_F(Accuracy, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
 TEST_F(Accuracy, AProcessorNameThatIsNoUtf8) {
   Problem p;
   p.grid(3, 3);
-  char pattern[] = "/tmp/varno-report-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const ScratchDirectory scratch("varno-report");
+  const fs::path& directory = scratch.path();
   report::SessionFacts facts = facts_of_a_test();
   facts.processor = "CPU \xff\xfe <fast> & \"new\"";
   {
-    report::Report named(claimed(pattern), facts);
+    report::Report named(claimed(directory.string()), facts);
     record_grid(named.observer(), p);
     named.finish();
     EXPECT_TRUE(named.failures().empty());
   }
-  std::ifstream session(fs::path(pattern) / "session.json");
+  std::ifstream session(directory / "session.json");
   EXPECT_EQ(json::parse(session)["processor"], "CPU \uFFFD\uFFFD <fast> & \"new\"");
-  std::ifstream page(fs::path(pattern) / "index.html");
+  std::ifstream page(directory / "index.html");
   const std::string html{std::istreambuf_iterator<char>(page), {}};
   EXPECT_NE(html.find("CPU \uFFFD\uFFFD &lt;fast&gt; &amp; &quot;new&quot;"), std::string::npos);
   EXPECT_NO_THROW(json(html).dump()) << "the page is valid UTF-8";
-  fs::remove_all(pattern);
 }
 
 // Drawing processes: each job's line in the order the processes started,

@@ -5,7 +5,6 @@
 // holds the summaries by the pages of it that this process has touched.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "report/exact.h"
 #include "report/publisher.h"
 #include "report/recorder.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ report::GridRecord recorded_3x3() {
 // building the session's files whole would grow it by several times a
 // summary a grid.
 TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
-  char pattern[] = "/tmp/varno-memory-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path directory = pattern;
+  const ScratchDirectory scratch("varno-memory");
+  const fs::path& directory = scratch.path();
   const report::GridRecord grid = recorded_3x3();
   std::chrono::steady_clock::time_point now{};
   std::size_t early = 0;
@@ -124,7 +123,6 @@ TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
     std::printf("peak %zu at %d grids, %zu at %d: %.0f bytes a later grid (a summary %zu)\n",
                 early, kEarly, late, kLate, per_grid, sizeof(report::GridSummary));
   }
-  fs::remove_all(directory);
 }
 
 // The summaries live in shared mappings, not on the heap, so that the
