@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.text != nullptr) return print(arguments.text);
+  // Before the report, so that its drawing processes ignore them too.
+  std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
+  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit
   std::optional<report::Report> session_report;
   if (arguments.report) {
     report::Claimed claimed = report::Directory::claim(*arguments.report);
@@ -131,11 +134,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION));
+    // Before the session's first thread, and before its signal handlers.
+    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION),
+                           frontend::ending_signal_noted);
     solvers::set_observer(&session_report->observer());
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
-  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit
   frontend::catch_ending_signals();
   pc::Stopped end;
   {

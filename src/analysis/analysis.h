@@ -36,6 +36,7 @@ inline constexpr const char* kAccuracyNames[] = {"1e-1", "1e-2", "1e-3", "1e-4"}
 struct Reach {
   int iterations = 0;
   double seconds = 0;
+  bool operator==(const Reach&) const = default;
 };
 using ToReach = std::array<std::optional<Reach>, std::size(kAccuracyLevels)>;
 
@@ -45,6 +46,7 @@ struct Accuracy {
   // when the exact solution is unknown.
   std::optional<double> max_error, rms_error;
   double residual = 0;  // the largest |B - A*x| over the nodes, in double
+  bool operator==(const Accuracy&) const = default;
 };
 
 struct RunAnalysis : Accuracy {
@@ -61,6 +63,7 @@ struct RunAnalysis : Accuracy {
   std::vector<float> alpha, beta;
   std::vector<double> ritz_min, ritz_max;
   std::optional<double> kappa_estimate;
+  bool operator==(const RunAnalysis&) const = default;
 };
 
 struct Analysis {
@@ -69,6 +72,7 @@ struct Analysis {
   Theory theory{};
   RunAnalysis runs[3];                // in the order of the grid's runs
   std::vector<SweepRun> omega_sweep;  // empty without an exact solution
+  bool operator==(const Analysis&) const = default;
 };
 
 // A grid's record with its analysis: what the grid's own files are made of.
@@ -77,6 +81,7 @@ struct AnalysedGrid {
   Analysis analysis;
 
   bool exact_known() const { return !analysis.exact.empty(); }
+  bool operator==(const AnalysedGrid&) const = default;
 };
 
 // Keeps each run's residual in the grid's analysis, then solves the grid's

@@ -16,6 +16,7 @@ struct SweepRun {
   int ifail = 0;
   std::optional<double> max_error;  // from the exact solution; none when it is unknown
   double seconds = 0;               // by the monotonic clock
+  bool operator==(const SweepRun&) const = default;
 };
 
 // The sweep's runs, not yet run: the twenty factors from 1.00 in steps of

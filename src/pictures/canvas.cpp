@@ -32,7 +32,10 @@ int end_of_process(const char* words) {
 // Once a process, before the library's first use: its support files (fonts,
 // colour maps) from its installed data directory, which it searches only
 // after the working directory unless PLPLOT_LIB names it, and a setting of
-// the user's own kept; its errors heard, not printed.
+// the user's own kept; its errors heard, not printed. The library loads its
+// fonts when a picture starts and lets them go when its last stream ends:
+// a stream that is never used, kept for the process, keeps them for every
+// picture after the first.
 void set_up_library() {
   [[maybe_unused]] static const bool done = [] {
     ::setenv("PLPLOT_LIB", VARNO_PLPLOT_DATA, 0);  // VARNO_PLPLOT_DATA comes from the build
@@ -40,6 +43,7 @@ void set_up_library() {
     ::plsexit(end_of_process);
     return true;
   }();
+  [[maybe_unused]] static plstream& keeper = *new plstream;
 }
 
 // Whether the library has its SVG device. Named but missing, the device is

@@ -156,6 +156,19 @@ Directory::~Directory() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void Directory::let_go() {
+  // The session's descriptor, and the lock that goes with it, replaced by
+  // one opened here anew; without one, every write fails.
+  const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own >= 0 && ::dup3(own, fd_, O_CLOEXEC) >= 0) {
+    ::close(own);
+    return;
+  }
+  if (own >= 0) ::close(own);
+  ::close(fd_);
+  fd_ = -1;
+}
+
 Directory::Temporary Directory::create_temporary(const std::string& name) const {
   // O_EXCL: a name that is already there, a link included, is never opened;
   // another one is tried.

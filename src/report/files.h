@@ -48,6 +48,12 @@ class Directory {
   // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
 
+  // In a process of the session's own (one that draws its pictures): the
+  // directory held by a descriptor of this process's, which holds no lock,
+  // so that the process never keeps the directory locked for longer than
+  // the session does.
+  void let_go();
+
   // The directory as the user named it.
   const std::string& path() const { return path_; }
 

@@ -1,0 +1,134 @@
+// Packing: every field in turn, the same routine naming them for both ways.
+#include "analysis/packing.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+namespace analysis {
+namespace {
+
+class Packer {
+ public:
+  explicit Packer(std::string& bytes) : bytes_(bytes) {}
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  void operator()(const T& value) {
+    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+  }
+  template <typename T>
+  void operator()(const std::vector<T>& values) {
+    (*this)(values.size());
+    bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+  }
+
+ private:
+  std::string& bytes_;
+};
+
+class Unpacker {
+ public:
+  explicit Unpacker(std::string_view bytes) : bytes_(bytes) {}
+  template <typename T>
+    requires std::is_trivially_copyable_v<T>
+  void operator()(T& value) {
+    take(&value, sizeof value);
+  }
+  template <typename T>
+  void operator()(std::vector<T>& values) {
+    std::size_t size = 0;
+    (*this)(size);
+    if (size > bytes_.size() / sizeof(T)) throw std::runtime_error("packed data cut short");
+    values.resize(size);
+    take(values.data(), size * sizeof(T));
+  }
+  bool done() const { return bytes_.empty(); }
+
+ private:
+  void take(void* to, std::size_t size) {
+    if (size > bytes_.size()) throw std::runtime_error("packed data cut short");
+    std::memcpy(to, bytes_.data(), size);
+    bytes_.remove_prefix(size);
+  }
+  std::string_view bytes_;
+};
+
+// Each routine below names the fields of its part once, for both ways: G is
+// the part, const to pack it.
+template <typename Io, typename G>
+void grid_fields(Io& io, G& grid) {
+  io(grid.number), io(grid.nx), io(grid.ny);
+}
+
+template <typename Io, typename R>
+void run_fields(Io& io, R& run) {
+  io(run.solver), io(run.ifail), io(run.err0), io(run.errn), io(run.reduction);
+  io(run.seconds_shown), io(run.seconds), io(run.iterations);
+}
+
+template <typename Io, typename A>
+void accuracy_fields(Io& io, A& accuracy) {
+  io(accuracy.max_error), io(accuracy.rms_error), io(accuracy.residual);
+}
+
+template <typename Io, typename G>
+void analysed_fields(Io& io, G& grid) {
+  auto& record = grid.record;
+  grid_fields(io, record);
+  for (auto& run : record.runs) run_fields(io, run);
+  for (auto& history : record.histories) io(history);
+  for (auto& solution : record.solutions) io(solution);
+  auto& analysis = grid.analysis;
+  io(analysis.exact), io(analysis.exact_seconds), io(analysis.theory);
+  for (auto& run : analysis.runs) {
+    accuracy_fields(io, run);
+    io(run.replay_matches), io(run.true_error_history), io(run.energy_error_history);
+    io(run.residual_history), io(run.predicted_factor), io(run.observed_factor);
+    io(run.to_reach), io(run.alpha), io(run.beta), io(run.ritz_min), io(run.ritz_max);
+    io(run.kappa_estimate);
+  }
+  io(analysis.omega_sweep);
+}
+
+template <typename Io, typename S>
+void summary_fields(Io& io, S& summary) {
+  grid_fields(io, summary);
+  for (auto& run : summary.runs) run_fields(io, run), accuracy_fields(io, run);
+  io(summary.exact_known);
+}
+
+}  // namespace
+
+std::string packed(const AnalysedGrid& grid) {
+  std::string bytes;
+  Packer packer(bytes);
+  analysed_fields(packer, grid);
+  return bytes;
+}
+
+void pack(const Summaries& grids, const std::function<void(std::string_view)>& put) {
+  constexpr std::size_t kAtOnce = 256;
+  std::string bytes;
+  Packer packer(bytes);
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    summary_fields(packer, grids[i]);
+    if ((i + 1) % kAtOnce == 0 || i + 1 == grids.size()) put(bytes), bytes.clear();
+  }
+}
+
+AnalysedGrid unpacked_grid(std::string_view bytes) {
+  AnalysedGrid grid;
+  Unpacker unpacker(bytes);
+  analysed_fields(unpacker, grid);
+  if (!unpacker.done()) throw std::runtime_error("packed data too long");
+  return grid;
+}
+
+Summaries unpacked_summaries(std::string_view bytes) {
+  Summaries grids;
+  for (Unpacker unpacker(bytes); !unpacker.done();) summary_fields(unpacker, grids.emplace_back());
+  return grids;
+}
+
+}  // namespace analysis
