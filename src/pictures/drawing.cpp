@@ -2,9 +2,7 @@
 // and handed their sockets through it, jobs sent and lines heard over them.
 #include "pictures/drawing.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -39,73 +36,6 @@ std::string ending(int status) {
   return "its drawing process ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
-bool send_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
-}
-
-bool receive_all(int fd, void* to, std::size_t size) {
-  auto* at = static_cast<char*>(to);
-  while (size > 0) {
-    const ssize_t got = ::read(fd, at, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    at += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-// A job goes as frames, each its length and its bytes: the failure's, then
-// the message's pieces, then an empty one.
-bool send_frame(int fd, std::string_view bytes) {
-  const auto length = static_cast<std::uint32_t>(bytes.size());
-  return send_all(fd, {reinterpret_cast<const char*>(&length), sizeof length}) &&
-         send_all(fd, bytes);
-}
-
-bool receive_frame(int fd, std::string& into, bool& empty) {
-  std::uint32_t length = 0;
-  if (!receive_all(fd, &length, sizeof length)) return false;
-  const std::size_t had = into.size();
-  into.resize(had + length);
-  empty = length == 0;
-  return receive_all(fd, into.data() + had, length);
-}
-
-// What the session asks the starter: to start a worker on the socket sent
-// with the request (the answer its pid, or -errno), or how a worker that
-// has gone ended (the answer its wait status).
-struct Request {
-  char kind;  // 's' or 'w'
-  pid_t pid;
-};
-
-// A drawing process's first steps: it ends when the process that made it
-// does, has /dev/null for its standard streams and the default action for
-// every signal the session handles.
-void set_apart(pid_t parent) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(0);
-  const int nothing = ::open("/dev/null", O_RDWR);
-  if (nothing < 0) ::_exit(127);
-  for (int fd = 0; fd <= 2; ++fd) ::dup2(nothing, fd);
-  if (nothing > 2) ::close(nothing);
-  for (int signal = 1; signal < NSIG; ++signal) {
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) != 0) continue;
-    if (current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL) ::signal(signal, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
 }  // namespace
 
 Drawing::Drawing(Draw draw, std::function<void()> leave, std::function<bool()> ending)
@@ -124,7 +54,7 @@ Drawing::Drawing(Draw draw, std::function<void()> leave, std::function<bool()> e
     ::close(ends[0]);
     set_apart(session);
     if (leave) leave();
-    run_starter(ends[1]);
+    serve_as_starter(ends[1], [this](int socket) { run_worker(socket); });
   }
   const int error = errno;
   ::close(ends[1]);
@@ -202,7 +132,7 @@ Drawing::Worker* Drawing::start_worker(int& error) {
     error = errno;
     return nullptr;
   }
-  const int pid = ask('s', 0, ends[1]);
+  const int pid = ask(StarterRequest::kStart, 0, ends[1]);
   ::close(ends[1]);
   if (pid <= 0) {
     ::close(ends[0]);
@@ -230,33 +160,16 @@ int Drawing::retire(Worker& worker) {
   // It has ended, or is ending after its failure: not yet waited for, its
   // pid is still its own.
   ::kill(worker.pid, SIGKILL);
-  return ask('w', worker.pid, -1);
+  return ask(StarterRequest::kEnded, worker.pid);
 }
 
-int Drawing::ask(char kind, pid_t pid, int fd) {
-  if (channel_ < 0) return -1;
-  const Request request{kind, pid};
-  iovec part{const_cast<Request*>(&request), sizeof request};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-  if (fd >= 0) {
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
-  }
-  int answer = -1;
-  while (::sendmsg(channel_, &message, MSG_NOSIGNAL) < 0)
-    if (errno != EINTR) return -1;
+int Drawing::ask(StarterRequest::Kind kind, pid_t pid, int socket) {
+  if (channel_ < 0 || !send_request(channel_, {kind, pid}, socket)) return -1;
   if (!readable(channel_)) {
     stop();
     return -1;
   }
+  int answer = -1;
   return receive_all(channel_, &answer, sizeof answer) ? answer : -1;
 }
 
@@ -325,46 +238,6 @@ void Drawing::tell(const std::string& line) {
   std::string one_line = line;
   std::replace(one_line.begin(), one_line.end(), '\n', ' ');
   pc::write_all(telling_fd, one_line + "\n");
-}
-
-void Drawing::run_starter(int channel) {
-  for (;;) {
-    Request request{};
-    iovec part{&request, sizeof request};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof request)) break;  // the session is done
-    int answer = 0;
-    if (request.kind == 's') {
-      const cmsghdr* header = CMSG_FIRSTHDR(&message);
-      if (header == nullptr || header->cmsg_type != SCM_RIGHTS) break;
-      int socket = -1;
-      std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
-      const pid_t starter = ::getpid();
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(channel);
-        set_apart(starter);
-        run_worker(socket);
-      }
-      answer = pid < 0 ? -errno : pid;
-      ::close(socket);
-    } else {
-      while (::waitpid(request.pid, &answer, 0) < 0 && errno == EINTR) {
-      }
-    }
-    if (::send(channel, &answer, sizeof answer, MSG_NOSIGNAL) < 0) break;
-  }
-  // The session is done: its idle workers end with it.
-  while (::wait(nullptr) > 0 || errno == EINTR) {
-  }
-  ::_exit(0);
 }
 
 void Drawing::run_worker(int socket) {

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/drawing_wire.h"
+
 namespace pictures {
 
 class Drawing {
@@ -90,15 +92,14 @@ class Drawing {
   // Ends the worker, its socket closed; how it ended (a wait status), -1
   // when that cannot be known.
   int retire(Worker& worker);
-  // Asks the starter; its answer, or -1 when there is none.
-  int ask(char request, pid_t pid, int fd);
+  // Asks the starter (drawing_wire.h); its answer, or -1 when there is none.
+  int ask(StarterRequest::Kind kind, pid_t pid, int socket = -1);
   // Waits until `fd` has something to read; false when the session is
   // ending and its patience is spent.
   bool readable(int fd);
   void wait_oldest();
 
-  // In the drawing processes.
-  [[noreturn]] void run_starter(int channel);
+  // In a worker.
   [[noreturn]] void run_worker(int socket);
 
   Draw draw_;
