@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION));
+    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION, arguments.pace));
   }
   // The pacer tells the machine the work of the runs the report observes.
   solvers::Observer* observer = session_report ? &session_report->observer() : nullptr;

@@ -31,6 +31,14 @@ at_least_paced() {
 }
 check "each run takes at least its paced time" at_least_paced
 
+# The report says the pace: --pace 8087 is 50.
+printf '3,3\nnn\n' | "$binary" --pace 8087 --report "$scratch/named" >/dev/null
+pace_of() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["pace_kflops"])' "$1"; }
+check "session.json: the pace" test "$(pace_of "$scratch/out/session.json")" = 1000
+check "session.json: --pace 8087 is 50" test "$(pace_of "$scratch/named/session.json")" = 50
+check "index.html: the pace" \
+  grep -q "the solvers paced at 1000 thousand floating-point operations a second" "$scratch/out/index.html"
+
 # SIGTERM in the middle of a wait of over a minute (the first sweep of an
 # 80 by 80 grid at a thousand operations a second) ends the program at once.
 printf '80,80\n' | "$binary" --pace 1 >/dev/null 2>&1 &
