@@ -2,7 +2,11 @@
 // each iteration, counted from what each method computes, and an observer
 // that tells the stand-in PC of them as each error measure is taken, so
 // that a paced machine (pc::Machine::set_pace) holds every run to its pace.
-// What the solvers compute and show stays the same.
+// The observer is the one call that every solver makes at every iteration,
+// and it is told which solver runs on which grid; the time-of-day clock is
+// read at a run's two ends only, and the keyboard poll knows no solver. So
+// the solvers' code and digits stay as they are, and the report line's
+// seconds, read from the real clock, take in the time waited.
 #pragma once
 
 #include "solvers/observer.h"

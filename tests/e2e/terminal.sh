@@ -314,6 +314,7 @@ else
 fi
 
 # At the coprocessor's pace the progress row is seen to count. A space
+# about a second into the run (three iterations of a third of a second)
 # breaks Gauss-Seidel at its next iteration and SOR starts at once; a space
 # for SOR and one for the conjugate gradient break them in turn, and the
 # listing and map questions take their own keys.
@@ -328,11 +329,11 @@ count_passes() {  # waits up to 10 s for the progress row under $1 to pass $2
   done
   return 1
 }
-counts_visibly() {  # two counts of the row, the second larger
+counts_visibly() {  # two counts of the row, the second at least two larger
   count_passes "$1" 0 || return 1
   local first
   first=$(shown_count "$1")
-  count_passes "$1" "$first"
+  count_passes "$1" $((first + 1))
 }
 broken_after() {  # the row under the heading $1 reads "operator break!"
   test "$(screen | grep -A1 -x "$1" | tail -1)" == "operator break!"
