@@ -8,6 +8,8 @@
 #include <new>
 #include <string_view>
 
+#include "pictures/svg_compact.h"
+
 namespace pictures {
 namespace {
 
@@ -256,7 +258,7 @@ void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
 std::string Canvas::finish() {
   stream_.reset();
   if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
-  std::string text = text_ != nullptr ? std::string(text_, size_) : std::string();
+  std::string text = compact_svg(text_ != nullptr ? std::string_view(text_, size_) : "");
   // Ours below PLplot's drawing, just after its ground, and above it at the end.
   const std::size_t ground = text.find("<rect");
   const std::size_t below = ground == std::string::npos ? ground : text.find("/>", ground);
