@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -68,33 +69,104 @@ std::size_t run_off_screen(const Watch& watch,
   return watcher.measures();
 }
 
-void run_side_by_side(std::span<const std::function<void()>> tasks) {
-  std::atomic<std::size_t> next{0};
-  std::mutex failing;
-  std::exception_ptr failure;
-  auto work = [&] {
-    for (std::size_t task; (task = next++) < tasks.size();) {
+namespace {
+
+// The helpers that run tasks beside the calling thread: threads started as
+// the first tasks need them and kept for the process, each waiting for the
+// next tasks between calls, so that a grid's analysis starts none (the
+// threads started and ended, their stacks mapped and unmapped, for each
+// call took most of its system time). Made once and never ended: a
+// process that ends leaves them waiting.
+class Helpers {
+ public:
+  static Helpers& of_process() {
+    static Helpers& helpers = *new Helpers;
+    return helpers;
+  }
+
+  // Runs each task once on this thread and up to `wanted` helpers; on this
+  // thread alone while they are busy with another call (a task's own tasks,
+  // say).
+  void run(std::span<const std::function<void()>> tasks, std::size_t wanted) {
+    std::unique_lock call(calling_, std::try_to_lock);
+    if (!call.owns_lock()) return run_here(tasks);
+    while (threads_.size() < wanted) {
       try {
-        tasks[task]();
+        threads_.emplace_back([this, seen = round_] { serve(seen); });
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones there share the tasks
+      }
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      tasks_ = tasks;
+      next_ = 0;
+      failure_ = nullptr;
+      finished_ = 0;
+      ++round_;
+    }
+    wake_.notify_all();
+    work();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_ == threads_.size(); });
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void serve(std::size_t seen) {
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return round_ != seen; });
+        seen = round_;
+      }
+      work();
+      {
+        const std::lock_guard lock(mutex_);
+        ++finished_;
+      }
+      done_.notify_one();
+    }
+  }
+
+  static void run_here(std::span<const std::function<void()>> tasks) {
+    std::exception_ptr failure;
+    for (const auto& task : tasks) {
+      try {
+        task();
       } catch (...) {
-        const std::lock_guard lock(failing);
         if (!failure) failure = std::current_exception();
       }
     }
-  };
-  const std::size_t threads = std::min(tasks.size(), usable_processors());
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  void work() {
+    for (std::size_t task; (task = next_++) < tasks_.size();) {
       try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the ones running share the rest
+        tasks_[task]();
+      } catch (...) {
+        const std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
       }
     }
-    work();
-  }  // the helpers end here
-  if (failure) std::rethrow_exception(failure);
+  }
+
+  std::mutex calling_;  // one call at a time
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  std::span<const std::function<void()>> tasks_;
+  std::atomic<std::size_t> next_{0};
+  std::size_t round_ = 0, finished_ = 0;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+void run_side_by_side(std::span<const std::function<void()>> tasks) {
+  const std::size_t threads = std::min(tasks.size(), usable_processors());
+  Helpers::of_process().run(tasks, threads - 1);
 }
 
 }  // namespace analysis

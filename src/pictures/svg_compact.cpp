@@ -26,7 +26,7 @@ std::string tidy(std::string_view tag) {
   std::string tidied;
   tidied.reserve(tag.size());
   for (const char c : tag) {
-    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
     if (blank && (tidied.empty() || tidied.back() == ' ')) continue;
     tidied += blank ? ' ' : c;
   }

@@ -4,13 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -137,10 +138,16 @@ Claimed Directory::claim(const std::string& path, Letters letters) {
 std::string Directory::random_letters() {
   static constexpr std::string_view kAlphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device source;
-  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  // From the system's random source, a call for all eight.
+  std::uint8_t bytes[8] = {};
+  for (std::size_t got = 0; got < sizeof bytes;) {
+    const ssize_t more = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (more > 0) got += static_cast<std::size_t>(more);
+    else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
+  }
   std::string letters(8, ' ');
-  for (char& letter : letters) letter = kAlphabet[pick(source)];
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    letters[i] = kAlphabet[bytes[i] % kAlphabet.size()];
   return letters;
 }
 
