@@ -19,8 +19,10 @@ std::string valid_utf8(const std::string& text) {
   return nlohmann::json::parse(quoted).get<std::string>();
 }
 
-std::string json_text(const nlohmann::ordered_json& document) {
-  return document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+std::string json_text(const nlohmann::ordered_json& document, Layout layout) {
+  return document.dump(layout == Layout::kIndented ? 1 : -1, ' ', false,
+                       nlohmann::ordered_json::error_handler_t::replace) +
+         "\n";
 }
 
 nlohmann::ordered_json single(float value) {

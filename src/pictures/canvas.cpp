@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <set>
+#include <utility>
 #include <string_view>
 
 #include "pictures/svg_compact.h"
@@ -147,6 +149,8 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
 }
 
 constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
+// Points of a line or markers nearer than this, in points, are not told apart.
+constexpr double kApart = 0.5;
 
 }  // namespace
 
@@ -213,15 +217,30 @@ void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, D
   if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
   if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
   over_ += " points=\"";
-  for (const PagePoint& point : points) over_ += svg_point(point) + ' ';
+  // No more points than a reader can tell apart: one within a fraction of
+  // a point of the last one drawn is left out, the line's end never.
+  const PagePoint* last = nullptr;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PagePoint& point = points[i];
+    if (last != nullptr && i + 1 < points.size() &&
+        std::max(std::fabs(point.x - last->x), std::fabs(point.y - last->y)) < kApart)
+      continue;
+    over_ += svg_point(point) + ' ';
+    last = &point;
+  }
   over_.back() = '"';
   over_ += "/>\n";
 }
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
   if (points.empty()) return;
+  // A marker drawn where one of the same is already, in the same square of
+  // the page a fraction of a point wide, is left out.
+  std::set<std::pair<long, long>> drawn;
   std::string d;
-  for (const PagePoint& point : points) append_marker(d, marker, point, size);
+  for (const PagePoint& point : points)
+    if (drawn.emplace(std::lround(point.x / kApart), std::lround(point.y / kApart)).second)
+      append_marker(d, marker, point, size);
   over_ += "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"" + d +
            "\"/>\n";
 }

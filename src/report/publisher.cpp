@@ -179,7 +179,10 @@ Directory::Producer Publisher::content(Content content, const Grid& grid,
     return [text = std::move(text)](const Directory::Put& put) { put(text); };
   };
   switch (content) {
-    case Content::kGridData: return whole(documents::json_text(documents::grid_document(*grid)));
+    // A grid's thousands of numbers on one line: a quarter smaller.
+    case Content::kGridData:
+      return whole(
+          documents::json_text(documents::grid_document(*grid), documents::Layout::kOneLine));
     case Content::kHistory: return whole(documents::history_csv(*grid));
     case Content::kConvergence: return whole(pictures::convergence_svg(*grid));
     case Content::kMap: return whole(pictures::map_svg(*grid));

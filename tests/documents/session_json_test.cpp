@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysed_grid.h"
 #include "analysis/summaries.h"
@@ -101,8 +102,13 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
           << figure << " " << solver;
     }
   EXPECT_EQ(fitted, 9) << "every solver converged on three sizes or more";
-  // Gauss-Seidel's points of iterations, its first markers: its five
-  // converged runs, not the one broken off.
+  // Gauss-Seidel's points of iterations, its first markers: its converged
+  // runs, not the one broken off, each point drawn once however many runs
+  // are at it.
+  std::set<std::pair<int, int>> converged;
+  for (const json& grid : session["grids"])
+    if (grid["runs"][0]["outcome"] == "converged")
+      converged.emplace(grid["unknowns"].get<int>(), grid["runs"][0]["iterations"].get<int>());
   const std::string scaling = text("scaling.svg");
   std::vector<std::size_t> markers = svg_reading::elements(scaling, "path");
   std::erase_if(markers, [&](std::size_t at) {
@@ -110,7 +116,8 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
   });
   ASSERT_FALSE(markers.empty());
   const std::string points = svg_reading::attribute(scaling, markers[0], "d");
-  EXPECT_EQ(std::count(points.begin(), points.end(), 'z'), 5);
+  EXPECT_EQ(std::count(points.begin(), points.end(), 'z'), std::ssize(converged));
+  EXPECT_GE(converged.size(), 3u);
   const std::vector<svg_reading::Text> words = svg_reading::texts(scaling);
   EXPECT_TRUE(std::ranges::any_of(words, [](const svg_reading::Text& t) {
     return t.words.starts_with("Gauss-Seidel: iterations ~ unknowns^");
