@@ -1,7 +1,9 @@
 // Compacting the library's SVG: one pass over its elements.
 #include "pictures/svg_compact.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace pictures {
@@ -36,13 +38,39 @@ std::string tidy(std::string_view tag) {
   if (tidied.starts_with("<text "))
     for (const std::string_view attribute : kSaidOfText) replace_all(tidied, attribute);
   replace_all(tidied, "\"1.000000e+00\"", "\"1\"");  // the library's line width
-  // Whole numbers without their six zeros.
-  for (std::size_t at = tidied.find(".000000"); at != std::string::npos;
-       at = tidied.find(".000000", at))
-    if (at + 7 == tidied.size() || std::isdigit(static_cast<unsigned char>(tidied[at + 7])) == 0)
-      tidied.erase(at, 7);
-    else
-      at += 7;
+  // The library's numbers of six decimals to two, a hundredth of a point,
+  // without trailing zeros.
+  std::string numbers;
+  numbers.reserve(tidied.size());
+  for (std::size_t at = 0; at < tidied.size();) {
+    const std::size_t point = tidied.find('.', at);
+    const bool six = point != std::string::npos && point > 0 && point + 7 <= tidied.size() &&
+                     std::isdigit(static_cast<unsigned char>(tidied[point - 1])) != 0 &&
+                     std::all_of(tidied.begin() + point + 1, tidied.begin() + point + 7,
+                                 [](char c) { return c >= '0' && c <= '9'; }) &&
+                     (point + 7 == tidied.size() ||
+                      std::string_view("0123456789e").find(tidied[point + 7]) == std::string::npos);
+    if (!six) {
+      numbers.append(tidied, at, point == std::string::npos ? std::string::npos : point + 1 - at);
+      at = point == std::string::npos ? tidied.size() : point + 1;
+      continue;
+    }
+    std::size_t start = point;
+    while (start > at && (std::isdigit(static_cast<unsigned char>(tidied[start - 1])) != 0 ||
+                          tidied[start - 1] == '-'))
+      --start;
+    numbers.append(tidied, at, start - at);
+    char digits[32];
+    const double value = std::stod(tidied.substr(start, point + 7 - start));
+    std::string rounded(digits, std::to_chars(digits, digits + sizeof digits, value,
+                                              std::chars_format::fixed, 2).ptr);
+    while (rounded.back() == '0') rounded.pop_back();
+    if (rounded.back() == '.') rounded.pop_back();
+    if (rounded == "-0") rounded = "0";
+    numbers += rounded;
+    at = point + 7;
+  }
+  tidied = std::move(numbers);
   if (tidied.starts_with("<svg ")) tidied.insert(tidied.size() - 1, R"( font-family="sans-serif")");
   return tidied;
 }

@@ -15,10 +15,10 @@ TEST(SvgCompact, WhatSaysNothingNewGoes) {
     std::string svg, compact;
   };
   const std::vector<Case> cases = {
-      {"a tag on one line, its defaults and the six zeros of whole numbers gone",
+      {"a tag on one line, its defaults gone, its numbers of six decimals to two",
        "<rect\n    x=\"0\"\n    width=\"680.000000\"\n    height=\"5.000001\"\n    "
-       "fill-opacity=\"1.000000\"\n    />\n",
-       "<rect x=\"0\" width=\"680\" height=\"5.000001\"/>"},
+       "y=\"-9.175399\" rx=\"-0.001000\" ry=\"12.5\"\n    fill-opacity=\"1.000000\"\n    />\n",
+       "<rect x=\"0\" width=\"680\" height=\"5\" y=\"-9.18\" rx=\"0\" ry=\"12.5\"/>"},
       {"the font said once, on the picture",
        "<svg\n  width=\"10pt\"\n  >\n</svg>\n", "<svg width=\"10pt\" font-family=\"sans-serif\"></svg>"},
       {"lines drawn alike one path, another kind of line a path of its own",
@@ -34,7 +34,7 @@ TEST(SvgCompact, WhatSaysNothingNewGoes) {
        "font-weight=\"normal\">&#x31;&#x2e;&#x3c;&#x3c1;</tspan></text>\n </g>\n"
        "<g clip-path=\"url(#a)\"><text y=\"1\"><tspan dy=\"-9\"> &#x32; </tspan></text></g>\n"
        "<g clip-path=\"url(#b)\"><text y=\"2\">3</text></g>\n",
-       "<g clip-path=\"url(#a)\"><text y=\"5.459533\"><tspan>1.&#x3c;&#x3c1;</tspan></text>"
+       "<g clip-path=\"url(#a)\"><text y=\"5.46\"><tspan>1.&#x3c;&#x3c1;</tspan></text>"
        "<text y=\"1\"><tspan dy=\"-9\"> 2 </tspan></text></g>"
        "<g clip-path=\"url(#b)\"><text y=\"2\">3</text></g>"},
   };
