@@ -8,6 +8,7 @@
 
 #include "documents/json_values.h"
 #include "format/numbers.h"
+#include "pc/escaped.h"
 #include "solvers/band.h"
 
 namespace documents {
@@ -159,7 +160,7 @@ std::string outcome_class(const char* outcome) {
 
 std::string html_text(const std::string& text) {
   std::string html;
-  for (char c : valid_utf8(text)) {
+  for (char c : pc::escaped(valid_utf8(text))) {
     switch (c) {
       case '&': html += "&amp;"; break;
       case '<': html += "&lt;"; break;

@@ -14,7 +14,9 @@
 namespace documents {
 
 // Text from outside the program, as valid UTF-8 with HTML's own characters
-// escaped.
+// escaped, and each control character (C0, DEL, C1) written as messages
+// write it (\x1b), since it is no part of a valid page and a terminal that
+// shows the page's text would act on it.
 std::string html_text(const std::string& text);
 
 // A page's head with `title`, its heading, the session's facts and the key.
