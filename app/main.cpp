@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "documents/contents.h"
 #include "frontend/open_front_end.h"
@@ -171,9 +172,9 @@ int main(int argc, char** argv) {
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
   if (session_report) {
     session_report->finish();
-    for (const std::string& failure : session_report->failures())
-      std::fprintf(stderr, "%s\n", failure.c_str());
-    if (!session_report->failures().empty() && end.status == 0) end.status = 1;
+    const std::vector<std::string> failures = session_report->failures();
+    for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!failures.empty() && end.status == 0) end.status = 1;
   }
   return end.status;
 }

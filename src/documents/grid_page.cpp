@@ -223,6 +223,7 @@ std::string grid_page(const record::SessionFacts& facts, const AnalysedGrid& gri
       facts);
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
           "\">Every grid of the session</a></p>\n";
+  html += data_links({Content::kGridData, Content::kHistory}, summary, missing);
   html += table_start() + grid_rows(summary, false) + kTableEnd + theory_tables(grid) +
           equal_accuracy(grid) + "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())

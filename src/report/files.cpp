@@ -267,6 +267,11 @@ std::optional<std::string> Directory::write(const std::string& name,
   return reason(error);
 }
 
+std::optional<std::string> Directory::remove(const std::string& name) const {
+  if (::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT) return std::nullopt;
+  return reason(errno);
+}
+
 std::optional<std::string> Directory::write(const std::string& name,
                                             std::string_view content) const {
   return write(name, [content](const Put& put) { put(content); });

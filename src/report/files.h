@@ -49,6 +49,10 @@ class Directory {
   // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
 
+  // Removes the file `name`, a link there included (not what it points to);
+  // the reason when it cannot, none when it is not there.
+  std::optional<std::string> remove(const std::string& name) const;
+
   // The directory as the user named it.
   const std::string& path() const { return path_; }
 

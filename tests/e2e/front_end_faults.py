@@ -183,14 +183,27 @@ def limited_report(binary, scratch):
     with FileSizeLimit():
         done = subprocess.run([binary, "--report", limited], input=keys, capture_output=True)
     said = done.stderr.decode()
-    named = set(re.findall(r"^varno: cannot write the report file .*/([^/]+): File too large$",
-                           said, re.MULTILINE))
+    # A line a grid: its first file missing named, the others counted.
+    lines = re.findall(r"^varno: cannot write the report file .*/([^/]+?)"
+                       r"(?: and (\d+) more files? of (\S+|the session))?: File too large$",
+                       said, re.MULTILINE)
     present = set(os.listdir(limited))
     failures = []
-    if not named:
+    if not lines:
         failures.append("no file reached the limit")
-    if named & present or named | present != set(os.listdir(whole)):
-        failures.append(f"named {sorted(named)}, present {sorted(present)}")
+    def group_of(name):
+        stem = re.match(r"\d{3}-\d+x\d+", name)
+        return stem.group() if stem else "the session"
+    for first, more, of in lines:
+        group = group_of(first)
+        missing = {name for name in set(os.listdir(whole)) - present if group_of(name) == group}
+        if first in present or (more and of != group) or len(missing) != 1 + int(more or 0):
+            failures.append(f"{first} and {more or 0} more files of {of}: {sorted(missing)} missing")
+    named = {first for first, _, _ in lines}
+    if len(named) != len(lines):
+        failures.append("a file named twice")
+    if {group_of(name) for name in set(os.listdir(whole)) - present} != {group_of(n) for n in named}:
+        failures.append(f"missing {sorted(set(os.listdir(whole)) - present)}, named {sorted(named)}")
     return Outcome(shell_status(done.returncode), said, masked(done.stdout.decode()), failures)
 
 

@@ -12,19 +12,25 @@ input='3,3\nnn4,4\nnn\n'
 printf "$input" | "$binary" --report "$scratch/reference" >/dev/null
 printf '3,3\nnn\n' | "$binary" --report "$scratch/reference-1" >/dev/null
 
-# Whether the report in `dir` has the files of the reference (the session
-# of `input`, or of its first grid alone with "1"), each whole: its
-# documents parse, and its pages link only files that are there.
-complete() {  # dir, reference
-  local dir=$1 page target
-  test "$(ls "$dir")" == "$(ls "$scratch/reference${2:+-$2}")" || return 1
-  for data in "$dir"/*.json; do python3 -m json.tool "$data" >/dev/null || return 1; done
+# Whether each file in `dir` is whole, its documents parsed and its pages
+# ended, and its pages link only files that are there; with "pictures and
+# data", a grid's page may link a session's page that could not be written.
+sound() {
+  local dir=$1 page target data
+  for data in "$dir"/*.json; do [ -e "$data" ] || continue; python3 -m json.tool "$data" >/dev/null || return 1; done
   for page in "$dir"/*.html; do
+    [ -e "$page" ] || continue
     grep -q '</html>' "$page" || return 1
     for target in $(grep -oE '(href|src)="[^"]*"' "$page" | sed -E 's/^[a-z]+="(.*)"$/\1/'); do
-      test -f "$dir/$target" || return 1
+      [ "${2:-}" = "pictures and data" ] && [ "$target" = index.html ] && continue
+      test -f "$dir/$target" || { echo "$page links $target, which is not there"; return 1; }
     done
   done
+}
+# Whether the report in `dir` has the files of the reference (the session
+# of `input`, or of its first grid alone with "1"), all sound.
+complete() {  # dir, reference
+  test "$(ls "$1")" == "$(ls "$scratch/reference${2:+-$2}")" && sound "$1"
 }
 
 # Standard streams closed at start, for a session of one grid: none of
@@ -53,6 +59,48 @@ closed "standard output" 1 "varno: cannot write the transcript: Bad file descrip
 closed "standard error" 0 "" "2>&-"
 closed "standard output and error" 1 "" "1>&- 2>&-"
 closed "all three streams" 1 "" "0<&- 1>&- 2>&-"
+
+# A disk that fills during the session: a small file system of the test's
+# own, in a mount namespace. Whatever could be written is whole and no page
+# links a picture or a data file that is not there (a page that shows a
+# picture that could not be written, and cannot be written again, is
+# removed); every grid's file missing is named or counted, on a line per
+# grid and cause, none twice. The session's files are written again and
+# again: one whose last writing failed may be there as it was before.
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  grids='10,10\nnn25,25\nnn80,80\nnn\n'
+  printf "$grids" | "$binary" --report "$scratch/unlimited" >/dev/null
+  for size in 100 200 300 600 1200; do
+    printf "$grids" | unshare -m sh -c '
+      mkdir -p "$1" && mount -t tmpfs -o size="$2"k tmpfs "$1" && "$3" --report "$1/report"
+      status=$?; cp -a "$1/report" "$1.kept"; exit $status' \
+      - "$scratch/disk$size" "$size" "$binary" >/dev/null 2>"$scratch/disk.err"
+    status=$?
+    kept=$scratch/disk$size.kept
+    check "a disk of $size kB: status 1" test "$status" = 1
+    check "a disk of $size kB: what is written is sound" sound "$kept" "pictures and data"
+    check "a disk of $size kB: no temporary file left" test -z "$(ls "$kept" | grep tmp)"
+    check "a disk of $size kB: no file named twice" \
+      test -z "$(grep -oE "report/[^ :]*" "$scratch/disk.err" | sort | uniq -d)"
+    for group in 001-10x10 002-25x25 003-80x80 session; do
+      pattern="^$group"; of=$group
+      [ $group = session ] && pattern='^[a-z]' of="the session"
+      missing=$(comm -23 <(ls "$scratch/unlimited" | grep "$pattern") <(ls "$kept" | grep "$pattern") | wc -l)
+      counted=$(sed -nE "s#^varno: cannot (write|make) the report file $scratch/disk$size/report/${pattern#^}[^ ]*( and ([0-9]+) more files? of $of)?: .*#\3#p" \
+        "$scratch/disk.err" | awk '{ sum += 1 + $1 } END { print sum + 0 }')
+      if [ $group = session ]; then
+        check "a disk of $size kB: the session's files missing, $missing, named or counted" \
+          test "$counted" -ge "$missing" -a "$counted" -le 3
+      else
+        check "a disk of $size kB: the files of $of missing, $missing, named or counted" \
+          test "$counted" = "$missing"
+      fi
+    done
+    [ "$failed" = 0 ] || cat "$scratch/disk.err"
+  done
+else
+  echo "SKIP a full disk: it needs root and a mount namespace"
+fi
 
 # A processor's name with control characters (ESC, 0x01, DEL, a C1 control,
 # a tab), as the system would report it: seen in a mount namespace of the
