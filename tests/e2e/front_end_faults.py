@@ -348,6 +348,11 @@ CASES = [
       for term in ("xterm", "vt100", "dumb")],
     ("a description of 30000 by 30000 on a terminal of 0 by 0", terminal_session,
      ("huge", ANSWERED, (0, 0)), 0, "", b"3,3\nnn\n"),
+    *[(f"a terminal of {columns} by {rows}, TERM=xterm", terminal_session,
+       ("xterm", ANSWERED, (rows, columns)), 0,
+       re.escape(f"varno: the terminal is {columns} by {rows}, smaller than the program's 80 by 25"
+                 " screen: it shows as much as fits, the cursor's row in view\n"), None)
+      for rows, columns in ((20, 60), (24, 80), (25, 79))],
     ("a hard-copy description", terminal_session, ("paper", ANSWERED), 0,
      re.escape("varno: 'paper' is a hard-copy terminal; using line mode\n"), b"3,3\nnn\n"),
     ("control characters in TERM", terminal_session, (CONTROLS_IN_TERM, ANSWERED), 0,
