@@ -12,8 +12,8 @@
 namespace documents {
 
 // The session's facts and the key, a link to session.json, the session's
-// pictures as far as they are written by then, and a table of every grid so far: three rows a grid
-// (one a solver) with each run's outcome, iterations, error reduction,
+// pictures as far as they are written by then, and a table of every grid
+// so far: three rows a grid (one a solver) with each run's outcome, iterations, error reduction,
 // milliseconds, the screen's CPU seconds and largest true error; the best
 // figure of a column within a grid marked among the runs that converged;
 // each grid linked to its own page. A file named in `missing` could not be

@@ -1,6 +1,7 @@
 // The report's failures, a line per cause and grid.
 #include "report/failures.h"
 
+#include <iterator>
 #include <set>
 
 namespace report {
@@ -29,10 +30,10 @@ std::vector<std::string> Failures::lines() const {
       for (auto other = std::next(first); other != next; ++other)
         if (other->second.cause() == cause) ++more;
       std::string line = failure.line;
-      if (const std::size_t at = line.find(failure.path); more > 0 && at != std::string::npos)
-        line.insert(at + failure.path.size(),
-                    " and " + std::to_string(more) + (more == 1 ? " more file of " : " more files of ") +
-                        failure.of);
+      const std::size_t at = line.find(failure.path);
+      const char* files = more == 1 ? " more file of " : " more files of ";
+      if (more > 0 && at != std::string::npos)
+        line.insert(at + failure.path.size(), " and " + std::to_string(more) + files + failure.of);
       lines.push_back(std::move(line));
     }
     grid = next;

@@ -8,6 +8,7 @@
 // same however the drawing processes happened to end.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <map>
 #include <string>

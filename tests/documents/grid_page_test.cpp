@@ -128,8 +128,9 @@ TEST(Pages, TheGridsDataLinkedOrNamedMissing) {
   for (const char* missing : {"", "001-10x10.json", "001-10x10-history.csv"}) {
     const std::string html = documents::grid_page({}, grid, {missing});
     for (const std::string data : {"001-10x10.json", "001-10x10-history.csv"}) {
-      const bool linked = html.find("<a href=\"" + data + "\">" + data + "</a>") != std::string::npos;
-      EXPECT_EQ(linked, data != missing) << data << ", missing " << missing;
+      const std::string link = "<a href=\"" + data + "\">" + data + "</a>";
+      EXPECT_EQ(html.find(link) != std::string::npos, data != missing)
+          << data << ", missing " << missing;
       EXPECT_EQ(html.find(data + " (could not be written)") != std::string::npos, data == missing)
           << data << ", missing " << missing;
     }

@@ -27,7 +27,8 @@ std::string raw_controls(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F || (byte == 0xC2 && next >= 0x80 && next < 0xA0))
+    const bool c1 = byte == 0xC2 && next >= 0x80 && next < 0xA0;
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F || c1)
       found += text.substr(i, byte == 0xC2 ? 2 : 1);
   }
   return found;

@@ -194,16 +194,17 @@ def limited_report(binary, scratch):
     def group_of(name):
         stem = re.match(r"\d{3}-\d+x\d+", name)
         return stem.group() if stem else "the session"
+    absent = set(os.listdir(whole)) - present
     for first, more, of in lines:
         group = group_of(first)
-        missing = {name for name in set(os.listdir(whole)) - present if group_of(name) == group}
+        missing = {name for name in absent if group_of(name) == group}
         if first in present or (more and of != group) or len(missing) != 1 + int(more or 0):
-            failures.append(f"{first} and {more or 0} more files of {of}: {sorted(missing)} missing")
+            failures.append(f"{first} and {more or 0} more of {of}: {sorted(missing)} missing")
     named = {first for first, _, _ in lines}
     if len(named) != len(lines):
         failures.append("a file named twice")
-    if {group_of(name) for name in set(os.listdir(whole)) - present} != {group_of(n) for n in named}:
-        failures.append(f"missing {sorted(set(os.listdir(whole)) - present)}, named {sorted(named)}")
+    if {group_of(name) for name in absent} != {group_of(name) for name in named}:
+        failures.append(f"missing {sorted(absent)}, named {sorted(named)}")
     return Outcome(shell_status(done.returncode), said, masked(done.stdout.decode()), failures)
 
 

@@ -25,7 +25,8 @@ std::string line(const Told& told) {
 
 Failures told(const std::vector<Told>& failures) {
   Failures all;
-  for (const Told& failure : failures) all.failed(failure.file, failure.of, failure.path, line(failure));
+  for (const Told& failure : failures)
+    all.failed(failure.file, failure.of, failure.path, line(failure));
   return all;
 }
 
@@ -74,10 +75,10 @@ TEST(Failures, OtherPartsFirstEachOnALineOfItsOwn) {
   failures.add("varno: cannot make the exact solution of 002-4x4: std::bad_alloc");
   failures.add("varno: cannot make the analysis of 002-4x4: std::bad_alloc");
   EXPECT_FALSE(failures.empty());
-  EXPECT_EQ(failures.lines(),
-            (std::vector<std::string>{"varno: cannot make the exact solution of 002-4x4: std::bad_alloc",
-                                      "varno: cannot make the analysis of 002-4x4: std::bad_alloc",
-                                      line(kPage)}));
+  const std::vector<std::string> expected = {
+      "varno: cannot make the exact solution of 002-4x4: std::bad_alloc",
+      "varno: cannot make the analysis of 002-4x4: std::bad_alloc", line(kPage)};
+  EXPECT_EQ(failures.lines(), expected);
 }
 
 }  // namespace
