@@ -163,7 +163,9 @@ else
   peak=$(awk '/^VmPeak/ {print $2}' "/proc/$program/status")
   exec 3>&-
   wait "$program"
-  limit=$((peak + 8 * 1024))  # kB
+  # Room for the session's files at the end, and for what does grow with
+  # the processors: a helper thread's stack of a quarter megabyte each.
+  limit=$((peak + 8 * 1024 + $(nproc) * 512))  # kB
   echo "address space: $peak kB on one processor; the limit $limit kB on $(nproc)"
   for round in 1 2 3; do
     printf "$grids\n" | (ulimit -v "$limit" && exec "$binary" --report "$scratch/limited$round") \
