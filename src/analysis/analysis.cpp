@@ -71,6 +71,8 @@ void assess(AnalysedGrid& grid, const solvers::BandView& system) {
     const Distance d = distance(analysis.exact, record.solutions[s].data(), record.nx, record.ny);
     analysis.runs[s].max_error = d.max_error, analysis.runs[s].rms_error = d.rms_error;
   }
+  analysis.continuous = continuous_solution(system);
+  analysis.discretisation = discretisation(analysis.exact, analysis.continuous, record.nx, record.ny);
 }
 
 void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
@@ -97,11 +99,6 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
   for (SweepRun& run : analysis.omega_sweep)
     work.emplace_back(iterations_at_rate(sor_factor(theory.rho_jacobi, run.omega)),
                       [&] { run_sweep(run, system, analysis.exact); });
-  work.emplace_back(0, [&] {  // a few milliseconds: last, beside the longest
-    analysis.continuous = continuous_solution(system);
-    analysis.discretisation =
-        discretisation(analysis.exact, analysis.continuous, record.nx, record.ny);
-  });
   std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
   std::vector<std::function<void()>> tasks;
   for (auto& [iterations, task] : work) tasks.push_back(std::move(task));

@@ -91,8 +91,9 @@ struct AnalysedGrid {
 };
 
 // Keeps each run's residual in the grid's analysis, then solves the grid's
-// system directly (exact.h) and keeps the exact solution and each run's
-// distances when it is known. When the direct solve throws
+// system directly (exact.h) and keeps the exact solution, each run's
+// distances and the exact solution's from the continuous problem's
+// (discretisation.h) when it is known. When the direct solve throws
 // (std::bad_alloc), the residuals are kept and the grid has no exact
 // solution. `system` is the one the runs solved.
 void assess(AnalysedGrid& grid, const solvers::BandView& system);

@@ -27,6 +27,8 @@ ordered_json scaling_document(const analysis::Summaries& grids) {
     }
     scaling[figure.key] = std::move(exponents);
   }
+  const std::optional<analysis::PowerLaw> discretisation = analysis::discretisation_law(grids);
+  scaling["discretisation"] = discretisation ? number(discretisation->exponent) : nullptr;
   return scaling;
 }
 
