@@ -37,7 +37,9 @@ double side_series(int s, int t, int L, int S) {
 
 std::vector<double> continuous_solution(const solvers::BandView& A) {
   const int NX = A.NX, NY = A.NY;
-  auto value = [&](int I, int J) { return double(A.B[(J - 1) * NX + I - 1] / A.AP[(J - 1) * NX + I - 1]); };
+  auto value = [&](int I, int J) {
+    return double(A.B[(J - 1) * NX + I - 1] / A.AP[(J - 1) * NX + I - 1]);
+  };
   // Each side's value, read between its ends.
   const double bottom = value(2, 1), top = value(2, NY), left = value(1, 2), right = value(NX, 2);
   std::vector<double> u(std::size_t(A.NXY));
@@ -68,7 +70,8 @@ Discretisation discretisation(const std::vector<double>& exact,
       const double error = std::fabs(exact[k] - continuous[k]);
       squares += error * error;
       if (error > d.max || d.at_I == 0) d.max = error, d.at_I = I, d.at_J = J;
-      const bool inner = 4 * std::min(I - 1, NX - I) >= NX - 1 && 4 * std::min(J - 1, NY - J) >= NY - 1;
+      const bool inner =
+          4 * std::min(I - 1, NX - I) >= NX - 1 && 4 * std::min(J - 1, NY - J) >= NY - 1;
       if (inner) d.interior_max = std::max(d.interior_max, error);
     }
   d.rms = std::sqrt(squares / (double(NX - 2) * (NY - 2)));

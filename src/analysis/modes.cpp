@@ -46,11 +46,12 @@ Modes modes_at(std::size_t iteration, const float* x, const std::vector<double>&
     std::vector<std::size_t> order(e.size());
     std::iota(order.begin(), order.end(), 0);
     const std::size_t top = std::min(kTop, order.size());
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(top), order.end(),
-                      [&](std::size_t a, std::size_t b) { return e[a] > e[b] || (e[a] == e[b] && a < b); });
+    std::partial_sort(
+        order.begin(), order.begin() + std::ptrdiff_t(top), order.end(),
+        [&](std::size_t a, std::size_t b) { return e[a] > e[b] || (e[a] == e[b] && a < b); });
     for (std::size_t n = 0; n < top; ++n)
-      modes.top.push_back({int(order[n] % columns) + 1, int(order[n] / columns) + 1,
-                           e[order[n]] / total});
+      modes.top.push_back(
+          {int(order[n] % columns) + 1, int(order[n] / columns) + 1, e[order[n]] / total});
   }
   modes.energy = std::move(e);
   return modes;

@@ -27,8 +27,8 @@ void sine_transform(std::span<double> values, int columns, int rows) {
   {
     const std::lock_guard lock(planning());
     // Planned for these very values, in place; estimating writes nothing.
-    plan = fftw_plan_r2r_2d(rows, columns, values.data(), values.data(), FFTW_RODFT00,
-                            FFTW_RODFT00, FFTW_ESTIMATE);
+    plan = fftw_plan_r2r_2d(rows, columns, values.data(), values.data(), FFTW_RODFT00, FFTW_RODFT00,
+                            FFTW_ESTIMATE);
   }
   if (plan == nullptr) throw std::bad_alloc();
   fftw_execute(plan);

@@ -112,14 +112,6 @@ ordered_json modes_document(const std::vector<analysis::Modes>& modes) {
   });
 }
 
-ordered_json discretisation_document(const std::optional<analysis::Discretisation>& d) {
-  if (!d) return nullptr;
-  return {{"max", number(d->max)},
-          {"rms", number(d->rms)},
-          {"interior_max", number(d->interior_max)},
-          {"at", {d->at_I, d->at_J}}};
-}
-
 // A run: its figures, its history, and what the analysis found of it. The
 // replay's histories and what follows from them are null unless the replay
 // ended on the timed run's solution.
@@ -138,9 +130,12 @@ ordered_json run_document(const analysis::RunSummary& figures, const std::vector
   document["observed_factor"] = number(run.observed_factor);
   document["to_reach"] = if_replayed(to_reach_document(run.to_reach));
   document["modes"] = if_replayed(modes_document(run.modes));
-  auto iteration = [](std::optional<int> k) { return k ? ordered_json(*k) : ordered_json(nullptr); };
-  document["below_discretisation"] = if_replayed({{"max", iteration(run.below_discretisation_max)},
-                                                  {"rms", iteration(run.below_discretisation_rms)}});
+  auto iteration = [](std::optional<int> k) {
+    return k ? ordered_json(*k) : ordered_json(nullptr);
+  };
+  document["below_discretisation"] =
+      if_replayed({{"max", iteration(run.below_discretisation_max)},
+                   {"rms", iteration(run.below_discretisation_rms)}});
   if (figures.solver != solvers::Solver::kHestenesStiefel) return document;
   document["alpha"] = if_replayed(singles(run.alpha));
   document["beta"] = if_replayed(singles(run.beta));
@@ -187,7 +182,7 @@ ordered_json grid_document(const analysis::AnalysedGrid& grid) {
                                                    [](double v) { return number(v); })
                                          : ordered_json(nullptr);
   document["exact_seconds"] = analysis.exact_seconds;
-  document["discretisation"] = discretisation_document(analysis.discretisation);
+  document["discretisation"] = discretisation_figures(analysis.discretisation);
   document["theory"] = theory_document(analysis.theory);
   document["omega_sweep"] = sweep_document(analysis.omega_sweep, analysis.theory);
   return document;

@@ -19,7 +19,8 @@ constexpr double kLeastWidth = 800;         // room for the caption's lines
 
 Area small_map_area(int columns, int rows, double longest) {
   const double cell = longest / std::max(columns, rows);
-  return {std::max(cell * columns, longest * kThinnest), std::max(cell * rows, longest * kThinnest)};
+  return {std::max(cell * columns, longest * kThinnest),
+          std::max(cell * rows, longest * kThinnest)};
 }
 
 std::string small_maps(const std::string& heading, std::span<const SmallMapRow> rows, int columns,
@@ -35,12 +36,14 @@ std::string small_maps(const std::string& heading, std::span<const SmallMapRow> 
   // logarithmic one labels every decade.
   const double least_bar = scale.logarithmic ? 14 * (scale.high - scale.low) : 150;
   const double bar_bottom = std::max(maps_bottom - kGap, kTop + kAbove + least_bar + 40);
-  const double width = std::max(kNames + pitch * static_cast<double>(most) + kBarSpace, kLeastWidth);
+  const double width =
+      std::max(kNames + pitch * static_cast<double>(most) + kBarSpace, kLeastWidth);
   const double height = bar_bottom + 60 + kRow * static_cast<double>(caption.size());
   Canvas canvas(width, height);
   canvas.text_height(kText);
   // A block of pixels a cell, the map's longer side 120 pixels or more.
-  const int block = std::max(1, (120 + std::max(columns, cell_rows) - 1) / std::max(columns, cell_rows));
+  const int block =
+      std::max(1, (120 + std::max(columns, cell_rows) - 1) / std::max(columns, cell_rows));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const double top = kTop + row_height * static_cast<double>(r) + kAbove;
     canvas.page_window();

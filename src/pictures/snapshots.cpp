@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "format/numbers.h"
-#include "pictures/modes.h"
+#include "pictures/mode_energies.h"
 #include "pictures/plots.h"
 #include "pictures/small_maps.h"
 
@@ -15,8 +15,8 @@ namespace pictures {
 std::string snapshots_svg(const analysis::AnalysedGrid& grid) {
   const record::GridRecord& record = grid.record;
   const int columns = record.nx - 2, rows = record.ny - 2;
-  const std::string heading =
-      "The error x_k - x* at a few iterations on the " + format::sides(record.nx, record.ny) + " grid";
+  const std::string heading = "The error x_k - x* at a few iterations on the " +
+                              format::sides(record.nx, record.ny) + " grid";
   double largest = 0;
   std::vector<std::string> without;
   for (int s = 0; s < 3; ++s) {

@@ -46,13 +46,13 @@ std::vector<double> fine_solution(Shape g, int refined) {
   std::vector<double> b(std::size_t(cols) * rows, 0.0);
   for (int r = 0; r < rows; ++r) b[std::size_t(r) * cols] += 1;  // the first column's 1
   for (int c = 0; c < cols; ++c) b[c] += 1;                      // the first row's 1
-  fftw_plan plan = fftw_plan_r2r_2d(rows, cols, b.data(), b.data(), FFTW_RODFT00, FFTW_RODFT00,
-                                    FFTW_ESTIMATE);
+  fftw_plan plan =
+      fftw_plan_r2r_2d(rows, cols, b.data(), b.data(), FFTW_RODFT00, FFTW_RODFT00, FFTW_ESTIMATE);
   fftw_execute(plan);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      b[std::size_t(r) * cols + c] /= 4 - 2 * std::cos(pi * (c + 1) / (cols + 1)) -
-                                      2 * std::cos(pi * (r + 1) / (rows + 1));
+      b[std::size_t(r) * cols + c] /=
+          4 - 2 * std::cos(pi * (c + 1) / (cols + 1)) - 2 * std::cos(pi * (r + 1) / (rows + 1));
   fftw_execute(plan);
   fftw_destroy_plan(plan);
   const double scale = 4.0 * (cols + 1) * (rows + 1);  // RODFT00 twice, unnormalised
@@ -71,7 +71,9 @@ TEST(Discretisation, AgreesWithAFineGridSolve) {
     Shape g;
     double max, interior_max, rms;  // 0: not given
   };
-  const Case kCases[] = {{{80, 80}, 0.0072, 3.1e-5, 2.7e-4}, {{80, 3}, 0, 0, 0}, {{3, 80}, 0, 0, 0},
+  const Case kCases[] = {{{80, 80}, 0.0072, 3.1e-5, 2.7e-4},
+                         {{80, 3}, 0, 0, 0},
+                         {{3, 80}, 0, 0, 0},
                          {{25, 12}, 0, 0, 0}};
   for (const Case& c : kCases) {
     const Solved s(c.g);
@@ -100,7 +102,8 @@ TEST(Discretisation, AgreesWithAFineGridSolve) {
       EXPECT_NEAR(d.rms, c.rms, 0.05 * c.rms);
     }
     // Largest within a few nodes of a corner where a side at 1 meets a side at 0.
-    const bool by_corner = (d.at_I >= c.g.nx - 3 && d.at_J <= 4) || (d.at_I <= 4 && d.at_J >= c.g.ny - 3);
+    const bool by_corner =
+        (d.at_I >= c.g.nx - 3 && d.at_J <= 4) || (d.at_I <= 4 && d.at_J >= c.g.ny - 3);
     EXPECT_TRUE(by_corner) << named(c.g) << " at " << d.at_I << "," << d.at_J;
   }
 }

@@ -45,7 +45,8 @@ TEST(Modes, AtTheStartThePowersOfTwoAndTheStop) {
         if (m.iteration == 0 && !cg) continue;  // measured after the first sweep
         const double largest = std::ranges::max(m.error, {}, [](float e) { return std::fabs(e); });
         const double measured = run.true_error_history[m.iteration - (cg ? 0 : 1)];
-        EXPECT_NEAR(std::fabs(largest), measured, 1e-7 * measured + 1e-12) << name << " " << m.iteration;
+        EXPECT_NEAR(std::fabs(largest), measured, 1e-7 * measured + 1e-12)
+            << name << " " << m.iteration;
       }
     }
   }
@@ -112,7 +113,8 @@ TEST(Modes, FindAModeAlone) {
   };
   for (const Case c : {Case{1, 1, true, false}, Case{3, 2, true, false}, Case{4, 4, false, false},
                        Case{5, 1, false, true}, Case{2, 8, false, true}}) {
-    const analysis::Modes m = analysis::modes_at(7, with_mode(exact, 10, 10, c.i, c.j).data(), exact, 10, 10);
+    const analysis::Modes m =
+        analysis::modes_at(7, with_mode(exact, 10, 10, c.i, c.j).data(), exact, 10, 10);
     const std::string name = "mode " + std::to_string(c.i) + "," + std::to_string(c.j);
     EXPECT_EQ(m.iteration, 7u);
     ASSERT_FALSE(m.top.empty()) << name;

@@ -35,7 +35,8 @@ TEST(SineTransform, IsTheSumOverTheModes) {
         double sum = 0;
         for (int r = 1; r <= size.rows; ++r)
           for (int q = 1; q <= size.columns; ++q)
-            sum += v[(r - 1) * size.columns + q - 1] * norm * std::sin(pi * i * q / (size.columns + 1)) *
+            sum += v[(r - 1) * size.columns + q - 1] * norm *
+                   std::sin(pi * i * q / (size.columns + 1)) *
                    std::sin(pi * j * r / (size.rows + 1));
         EXPECT_NEAR(c[(j - 1) * size.columns + i - 1], sum, 1e-13)
             << size.columns << " by " << size.rows << " mode " << i << "," << j;

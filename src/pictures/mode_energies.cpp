@@ -1,5 +1,5 @@
-// The modes picture.
-#include "pictures/modes.h"
+// The sine-mode picture.
+#include "pictures/mode_energies.h"
 
 #include <vector>
 
@@ -43,7 +43,8 @@ std::string modes_svg(const analysis::AnalysedGrid& grid) {
     SmallMapRow row{record::solver_name(record.runs[s].solver), {}};
     for (const analysis::Modes& at : modes) {
       SmallMap map{iteration_label(at, modes.back()),
-                   at.share_11 ? format::percent(*at.share_11) : "no error", {}};
+                   at.share_11 ? format::percent(*at.share_11) : "no error",
+                   {}};
       for (int j = rows; j >= 1; --j)  // j up
         for (int i = 1; i <= columns; ++i)
           map.cells.push_back(scale.cell(at.energy[std::size_t(j - 1) * columns + i - 1]));

@@ -1,5 +1,5 @@
 // The discretisation picture.
-#include "pictures/discretisation.h"
+#include "pictures/discretisation_map.h"
 
 #include <cmath>
 #include <vector>
@@ -30,8 +30,12 @@ std::string discretisation_svg(const analysis::AnalysedGrid& grid) {
   constexpr double kTop = 50, kLeft = 70, kBarSpace = 130;
   const record::GridRecord& record = grid.record;
   const analysis::Analysis& analysis = grid.analysis;
-  const std::string heading =
-      "x* against the continuous solution u on the " + format::sides(record.nx, record.ny) + " grid";
+  const std::string heading = "x* against the continuous solution u on the " +
+                              format::sides(record.nx, record.ny) + " grid";
+  if (!analysis.discretisation) {
+    const std::string words[] = {"The grid has no continuous solution beside its exact one."};
+    return said_instead(heading, words);
+  }
   std::vector<double> errors;
   LogScale range;
   for (std::size_t k = 0; k < analysis.exact.size(); ++k) {
@@ -56,11 +60,10 @@ std::string discretisation_svg(const analysis::AnalysedGrid& grid) {
   canvas.text_height(kText);
   node_image(canvas, record, errors, scale, kLeft, kTop, area);
   const Span across = inner(record.nx), up = inner(record.ny);
-  const PagePoint box[5] = {canvas.at(across.first - 0.5, up.first - 0.5),
-                            canvas.at(across.last + 0.5, up.first - 0.5),
-                            canvas.at(across.last + 0.5, up.last + 0.5),
-                            canvas.at(across.first - 0.5, up.last + 0.5),
-                            canvas.at(across.first - 0.5, up.first - 0.5)};
+  const PagePoint box[5] = {
+      canvas.at(across.first - 0.5, up.first - 0.5), canvas.at(across.last + 0.5, up.first - 0.5),
+      canvas.at(across.last + 0.5, up.last + 0.5), canvas.at(across.first - 0.5, up.last + 0.5),
+      canvas.at(across.first - 0.5, up.first - 0.5)};
   canvas.line(box, kInk, kLevel.width, kLevel.dash);
   const PagePoint star[1] = {canvas.at(d.at_I, d.at_J)};
   canvas.markers(star, Marker::kStar, kInk, 5);
