@@ -41,9 +41,10 @@ std::string small_maps(const std::string& heading, std::span<const SmallMapRow> 
   const double height = bar_bottom + 60 + kRow * static_cast<double>(caption.size());
   Canvas canvas(width, height);
   canvas.text_height(kText);
-  // A block of pixels a cell, the map's longer side 120 pixels or more.
+  // A block of pixels a cell, the map's longer side 64 pixels or more: a
+  // map is small, and its cells drawn as blocks where the viewer can.
   const int block =
-      std::max(1, (120 + std::max(columns, cell_rows) - 1) / std::max(columns, cell_rows));
+      std::max(1, (64 + std::max(columns, cell_rows) - 1) / std::max(columns, cell_rows));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const double top = kTop + row_height * static_cast<double>(r) + kAbove;
     canvas.page_window();
