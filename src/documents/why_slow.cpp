@@ -83,17 +83,27 @@ std::string story(const analysis::AnalysedGrid& grid) {
     html += ": at its stop, after " + std::to_string(gs->iteration) +
             " sweeps, mode (1, 1) holds " + shared(gs->share_11) +
             " of its error and the rough modes " + shared(gs->share_rough);
+  // Below the optimal factor SOR still waits on the smoothest mode; from it
+  // on every mode falls by omega - 1.
+  const bool past_optimal = t.omega >= t.omega_optimal;
   html += ". SOR's factor omega = " + five_significant(t.omega) +
-          " changes the factor of every mode, the smoothest's to " + five_significant(t.rho_sor) +
-          ", but it is still the slowest";
+          " changes the factor of every mode, " +
+          (past_optimal ? "and it is past the optimal factor " + five_significant(t.omega_optimal) +
+                              ", so that every mode falls by omega - 1 = " +
+                              five_significant(t.rho_sor) + " and the smooth ones no longer wait"
+                        : "the smoothest's to " + five_significant(t.rho_sor) +
+                              ", but that is still the slowest");
   if (const Modes* sor = at_stop(grid, Solver::kSor))
     html += " (mode (1, 1) holds " + shared(sor->share_11) + " of SOR's error at its stop)";
-  html += "; only at the optimal factor " + five_significant(t.omega_optimal) +
-          " do all modes fall alike, by omega - 1 = " + five_significant(t.rho_sor_optimal) +
-          " a sweep. The conjugate gradient has no factor per mode: after k steps its error is "
-          "the start's times the polynomial of degree k in the operator that makes the error's "
-          "energy norm least, and it takes out the modes at the spectrum's ends, the smoothest "
-          "and the roughest, first";
+  if (!past_optimal)
+    html += "; from the optimal factor " + five_significant(t.omega_optimal) +
+            " on, all modes fall alike, by omega - 1, " + five_significant(t.rho_sor_optimal) +
+            " a sweep at that factor";
+  html +=
+      ". The conjugate gradient has no factor per mode: after k steps its error is "
+      "the start's times the polynomial of degree k in the operator that makes the error's "
+      "energy norm least, and it takes out the modes at the spectrum's ends, the smoothest "
+      "and the roughest, first";
   if (const Modes* cg = at_stop(grid, Solver::kHestenesStiefel))
     html += ", so that at its stop mode (1, 1) holds " + shared(cg->share_11) +
             " of its error and a spread of middle modes leads: " + leading(*cg, 3);

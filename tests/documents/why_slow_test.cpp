@@ -42,6 +42,18 @@ TEST(WhyTheySlowDown, TellsTheGridsOwnFigures) {
   EXPECT_TRUE(holds(html, "no interior equation reads a corner node"));
 }
 
+// Past the optimal factor, as on the 80 by 3 grid, SOR's modes all fall
+// alike and the smooth ones no longer wait.
+TEST(WhyTheySlowDown, SorPastItsOptimalFactor) {
+  const std::string square = documents::why_they_slow_down(analysed({80, 80}).grid);
+  EXPECT_TRUE(holds(square, "the smoothest's to 0.99525, but that is still the slowest"));
+  EXPECT_TRUE(holds(square, "from the optimal factor 1.9235 on, all modes fall alike"));
+  const std::string thin = documents::why_they_slow_down(analysed({80, 3}).grid);
+  EXPECT_TRUE(holds(thin, "and it is past the optimal factor 1.0717, so that every mode falls by "
+                          "omega - 1 = 0.5 and the smooth ones no longer wait"));
+  EXPECT_FALSE(holds(thin, "still the slowest"));
+}
+
 TEST(WhyTheySlowDown, NothingToTellWithoutAnExactSolution) {
   analysis::AnalysedGrid grid = analysed({10, 10}).grid;
   grid.analysis.exact.clear();
