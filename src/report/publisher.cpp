@@ -97,7 +97,11 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
   }
   for (const ReportFile& file : documents::report_files())
     if (wanted(file) && !file.picture())
-      if (const auto failure = attempt(file, summary, grid)) failures_.push_back(*failure);
+      if (const auto failure = attempt(file, summary, grid)) named_once(*failure);
+}
+
+void Publisher::named_once(const std::string& failure) {
+  if (std::ranges::find(failures_, failure) == failures_.end()) failures_.push_back(failure);
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
@@ -105,9 +109,8 @@ void Publisher::picture_missing(const ReportFile& file, const GridSummary& summa
   missing_.insert(file.name(summary));
   // The pages as they stand: a grid's own, or the session's of its last grid.
   const ReportFile& page = documents::report_file(grid ? Content::kGridPage : Content::kPage);
-  // A page that could not be written before is named once.
   if (const auto failure = attempt(page, grid ? summary : grids_.back(), grid))
-    if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
+    named_once(*failure);
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file, const GridSummary& summary,
