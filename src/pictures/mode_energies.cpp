@@ -17,8 +17,8 @@ constexpr int kDecades = 16;
 
 }  // namespace
 
-std::string iteration_label(const analysis::Modes& at, const analysis::Modes& stop) {
-  return (&at == &stop ? "stop: " : "k = ") + std::to_string(at.iteration);
+std::string iteration_label(const analysis::Modes& at, bool stop) {
+  return (stop ? "stop: " : "k = ") + std::to_string(at.iteration);
 }
 
 std::string modes_svg(const analysis::AnalysedGrid& grid) {
@@ -42,7 +42,7 @@ std::string modes_svg(const analysis::AnalysedGrid& grid) {
     const std::vector<analysis::Modes>& modes = grid.analysis.runs[s].modes;
     SmallMapRow row{record::solver_name(record.runs[s].solver), {}};
     for (const analysis::Modes& at : modes) {
-      SmallMap map{iteration_label(at, modes.back()),
+      SmallMap map{iteration_label(at, &at == &modes.back()),
                    at.share_11 ? format::percent(*at.share_11) : "no error",
                    {}};
       for (int j = rows; j >= 1; --j)  // j up

@@ -13,7 +13,7 @@ namespace pictures {
 // says why instead.
 std::string modes_svg(const analysis::AnalysedGrid& grid);
 
-// "k = 64", and at the run's stop "stop: 1033".
-std::string iteration_label(const analysis::Modes& at, const analysis::Modes& stop);
+// "k = 64", or at the run's stop "stop: 1033".
+std::string iteration_label(const analysis::Modes& at, bool stop);
 
 }  // namespace pictures

@@ -36,7 +36,7 @@ std::string snapshots_svg(const analysis::AnalysedGrid& grid) {
     for (const analysis::Modes& at : modes) {
       double worst = 0;
       for (float e : at.error) worst = std::max(worst, double(std::fabs(e)));
-      SmallMap map{iteration_label(at, modes.back()), scientific(worst), {}};
+      SmallMap map{iteration_label(at, &at == &modes.back()), scientific(worst), {}};
       for (float e : at.error) map.cells.push_back(scale.cell(e));  // row J = 2 at the top
       row.maps.push_back(std::move(map));
     }
