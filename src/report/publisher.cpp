@@ -13,10 +13,13 @@
 #include "pc/escaped.h"
 #include "pictures/canvas.h"
 #include "pictures/convergence.h"
+#include "pictures/discretisation_map.h"
 #include "pictures/error.h"
 #include "pictures/map.h"
+#include "pictures/mode_energies.h"
 #include "pictures/omega.h"
 #include "pictures/scaling.h"
+#include "pictures/snapshots.h"
 #include "pictures/spectrum.h"
 #include "pictures/work.h"
 
@@ -159,6 +162,9 @@ Directory::Producer Publisher::content(Content content, const Grid& grid) const 
     case Content::kWork: return whole(pictures::work_svg(*grid));
     case Content::kOmega: return whole(pictures::omega_svg(*grid));
     case Content::kSpectrum: return whole(pictures::spectrum_svg(*grid));
+    case Content::kModes: return whole(pictures::modes_svg(*grid));
+    case Content::kSnapshots: return whole(pictures::snapshots_svg(*grid));
+    case Content::kDiscretisation: return whole(pictures::discretisation_svg(*grid));
     case Content::kGridPage: return whole(documents::grid_page(facts_, *grid, missing_));
     case Content::kSessionData:
       return [this](const Directory::Put& put) { documents::session_json(facts_, grids_, put); };

@@ -32,7 +32,7 @@ row() {
   check "$name: the transcript as without the fault" cmp -s "$scratch/plain" "$scratch/stdout"
   check "$name: the files written" test "$(ls "$report" | tr '\n' ' ')" = "$files"
   # A line per grid and cause: the first picture named, the others counted.
-  for pictures in 001-3x3:6 002-4x4:6 scaling:1; do
+  for pictures in 001-3x3:9 002-4x4:9 scaling:1; do
     local stem=${pictures%:*} of=${pictures%:*}
     [ "$stem" = scaling ] && of="the session"
     check "$name: the pictures of $stem named or counted" test "$(
@@ -48,7 +48,7 @@ row() {
     local file=$report/${page%%:*} stem=${page#*:}
     check "$name: ${page%%:*} names its missing pictures" \
       test "$(grep -c "<figure class=\"[a-z]* missing\">$stem[-a-z]*\.svg could not be written" "$file")" \
-      = "$([ "$stem" = scaling ] && echo 1 || echo 6)"
+      = "$([ "$stem" = scaling ] && echo 1 || echo 9)"
     check "$name: ${page%%:*} links no picture" bash -c "! grep -q '\.svg\"' '$file'"
   done
   # A grid's page written again for its missing pictures shows the theory
@@ -90,7 +90,7 @@ check "crafted support files: status 0" test $? = 0
 check "crafted support files: nothing said" test ! -s "$scratch/stderr"
 printf "$input" | "$binary" --report "$scratch/from-elsewhere" >/dev/null
 for picture in 001-3x3-convergence.svg 001-3x3-map.svg 002-4x4-error.svg 002-4x4-omega.svg \
-               002-4x4-spectrum.svg; do
+               002-4x4-spectrum.svg 002-4x4-modes.svg 002-4x4-discretisation.svg; do
   check "crafted support files: $picture as made elsewhere" \
     cmp -s "$scratch/from-crafted/$picture" "$scratch/from-elsewhere/$picture"
 done
