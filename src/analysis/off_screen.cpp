@@ -1,13 +1,14 @@
 // Runs off the screen, and side by side.
 #include "analysis/off_screen.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "analysis/processors.h"
@@ -71,6 +72,12 @@ std::size_t run_off_screen(const Watch& watch,
 
 namespace {
 
+// A helper thread's stack. The runs keep their data on the heap, and a small
+// stack of a fixed size keeps the address space that the helpers take
+// (which a limit such as ulimit -v counts) from growing with the number of
+// processors, as the system's default of 8 MB a thread would.
+constexpr std::size_t kHelperStack = 256 * 1024;
+
 // The helpers that run tasks beside the calling thread: threads started as
 // the first tasks need them and kept for the process, each waiting for the
 // next tasks between calls, so that a grid's analysis starts none (the
@@ -90,13 +97,7 @@ class Helpers {
   void run(std::span<const std::function<void()>> tasks, std::size_t wanted) {
     std::unique_lock call(calling_, std::try_to_lock);
     if (!call.owns_lock()) return run_here(tasks);
-    while (threads_.size() < wanted) {
-      try {
-        threads_.emplace_back([this, seen = round_] { serve(seen); });
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the ones there share the tasks
-      }
-    }
+    if (threads_.size() < wanted) start(wanted);
     {
       const std::lock_guard lock(mutex_);
       tasks_ = tasks;
@@ -113,7 +114,8 @@ class Helpers {
   }
 
  private:
-  void serve(std::size_t seen) {
+  void serve() {
+    std::size_t seen = started_in_;  // the round before the one it was started for
     for (;;) {
       {
         std::unique_lock lock(mutex_);
@@ -127,6 +129,23 @@ class Helpers {
       }
       done_.notify_one();
     }
+  }
+
+  // More helpers, as many as can be had up to `wanted`: the ones there
+  // share the tasks.
+  void start(std::size_t wanted) {
+    started_in_ = round_;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    pthread_attr_setstacksize(&attributes, kHelperStack);
+    for (pthread_t thread; threads_.size() < wanted; threads_.push_back(thread))
+      if (pthread_create(&thread, &attributes, serve, this) != 0) break;
+    pthread_attr_destroy(&attributes);
+  }
+
+  static void* serve(void* helpers) {
+    static_cast<Helpers*>(helpers)->serve();
+    return nullptr;
   }
 
   static void run_here(std::span<const std::function<void()>> tasks) {
@@ -155,10 +174,11 @@ class Helpers {
   std::mutex calling_;  // one call at a time
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::vector<std::thread> threads_;
+  std::vector<pthread_t> threads_;
   std::span<const std::function<void()>> tasks_;
   std::atomic<std::size_t> next_{0};
   std::size_t round_ = 0, finished_ = 0;
+  std::size_t started_in_ = 0;  // the round before the one the newest helpers started for
   std::exception_ptr failure_;
 };
 

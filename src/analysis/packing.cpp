@@ -18,9 +18,16 @@ class Packer {
     bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
   }
   template <typename T>
+    requires std::is_trivially_copyable_v<T>
   void operator()(const std::vector<T>& values) {
     (*this)(values.size());
     bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+  }
+  // A vector of parts with fields of their own, each packed by `fields`.
+  template <typename T, typename Fields>
+  void each(const std::vector<T>& values, Fields fields) {
+    (*this)(values.size());
+    for (const T& value : values) fields(*this, value);
   }
 
  private:
@@ -36,12 +43,21 @@ class Unpacker {
     take(&value, sizeof value);
   }
   template <typename T>
+    requires std::is_trivially_copyable_v<T>
   void operator()(std::vector<T>& values) {
     std::size_t size = 0;
     (*this)(size);
     if (size > bytes_.size() / sizeof(T)) throw std::runtime_error("packed data cut short");
     values.resize(size);
     take(values.data(), size * sizeof(T));
+  }
+  template <typename T, typename Fields>
+  void each(std::vector<T>& values, Fields fields) {
+    std::size_t size = 0;
+    (*this)(size);
+    if (size > bytes_.size()) throw std::runtime_error("packed data cut short");  // a byte each
+    values.resize(size);
+    for (T& value : values) fields(*this, value);
   }
   bool done() const { return bytes_.empty(); }
 
@@ -72,6 +88,12 @@ void accuracy_fields(Io& io, A& accuracy) {
   io(accuracy.max_error), io(accuracy.rms_error), io(accuracy.residual);
 }
 
+template <typename Io, typename M>
+void modes_fields(Io& io, M& modes) {
+  io(modes.iteration), io(modes.share_11), io(modes.share_smooth), io(modes.share_rough);
+  io(modes.top), io(modes.error), io(modes.energy);
+}
+
 template <typename Io, typename G>
 void analysed_fields(Io& io, G& grid) {
   auto& record = grid.record;
@@ -87,15 +109,17 @@ void analysed_fields(Io& io, G& grid) {
     io(run.residual_history), io(run.predicted_factor), io(run.observed_factor);
     io(run.to_reach), io(run.alpha), io(run.beta), io(run.ritz_min), io(run.ritz_max);
     io(run.kappa_estimate);
+    io.each(run.modes, [](Io& part, auto& modes) { modes_fields(part, modes); });
+    io(run.below_discretisation_max), io(run.below_discretisation_rms);
   }
-  io(analysis.omega_sweep);
+  io(analysis.omega_sweep), io(analysis.continuous), io(analysis.discretisation);
 }
 
 template <typename Io, typename S>
 void summary_fields(Io& io, S& summary) {
   grid_fields(io, summary);
   for (auto& run : summary.runs) run_fields(io, run), accuracy_fields(io, run);
-  io(summary.exact_known);
+  io(summary.exact_known), io(summary.discretisation);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "analysis/analysis.h"
 #include "record/record.h"
@@ -23,6 +24,7 @@ struct RunSummary : record::RunRecord, Accuracy {
 struct GridSummary : record::Grid {
   RunSummary runs[3];
   bool exact_known = false;  // whether the direct solve found the exact solution
+  std::optional<Discretisation> discretisation;
   bool operator==(const GridSummary&) const = default;
 };
 

@@ -80,7 +80,7 @@ Drawing::~Drawing() {
 
 void Drawing::fail(const Job& job, std::string line) {
   failures_.push_back(std::move(line));
-  if (job.failed) job.failed();
+  if (job.failed) job.failed(failures_.back());
 }
 
 void Drawing::start(Job job) {

@@ -47,7 +47,8 @@ class Drawing {
     // Names the job in its failure: followed by how its worker ended when
     // the worker ends before the job does, or by an exception's words.
     std::string failure;
-    std::function<void()> failed = {};  // called here once the job is known to have failed
+    // Called here with the line once the job is known to have failed.
+    std::function<void(const std::string& line)> failed = {};
   };
 
   // Forks the starter, which runs `leave` first: what a drawing process must

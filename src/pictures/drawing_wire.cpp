@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace pictures {
 
@@ -90,6 +91,15 @@ bool send_request(int channel, StarterRequest request, int socket) {
 }
 
 void serve_as_starter(int channel, const std::function<void(int socket)>& work) {
+  // The starter outlives a signal sent to the whole group (Ctrl-C's, say),
+  // so that it can tell how its workers ended; they take the signal as the
+  // session would have (ended by it, or ignoring it when the session was
+  // started so). It ends with the session all the same.
+  constexpr int kGroupSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+  struct sigaction ignore {}, kept[std::size(kGroupSignals)];
+  ignore.sa_handler = SIG_IGN;
+  for (std::size_t s = 0; s < std::size(kGroupSignals); ++s)
+    ::sigaction(kGroupSignals[s], &ignore, &kept[s]);
   for (;;) {
     StarterRequest request{};
     iovec part{&request, sizeof request};
@@ -112,6 +122,8 @@ void serve_as_starter(int channel, const std::function<void(int socket)>& work) 
       const pid_t pid = ::fork();
       if (pid == 0) {
         ::close(channel);
+        for (std::size_t s = 0; s < std::size(kGroupSignals); ++s)
+          ::sigaction(kGroupSignals[s], &kept[s], nullptr);
         set_apart(starter);
         work(socket);
       }

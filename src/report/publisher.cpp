@@ -17,10 +17,13 @@
 #include "pc/escaped.h"
 #include "pictures/canvas.h"
 #include "pictures/convergence.h"
+#include "pictures/discretisation_map.h"
 #include "pictures/error.h"
 #include "pictures/map.h"
+#include "pictures/mode_energies.h"
 #include "pictures/omega.h"
 #include "pictures/scaling.h"
+#include "pictures/snapshots.h"
 #include "pictures/spectrum.h"
 #include "pictures/work.h"
 
@@ -93,11 +96,11 @@ void Publisher::finish() {
   drawing_.wait_all();
   if (session_behind_) write_session_files();
   drawing_.wait_all();
-  failures_.insert(failures_.end(), drawing_.failures().begin(), drawing_.failures().end());
 }
 
 void Publisher::write_session_files() {
   const auto started = clock_();
+  session_behind_ = false;
   make(grids_.back(), nullptr);
   // The pace counts from the end of the writing, so that however long it
   // takes, most of the time goes to the grids.
@@ -105,7 +108,6 @@ void Publisher::write_session_files() {
   grids_in_session_files_ = grids_.size();
   session_pace_ = std::max<std::chrono::steady_clock::duration>(
       kSessionPace, kSessionShare * (*session_written_ - started));
-  session_behind_ = false;
 }
 
 void Publisher::make(const GridSummary& summary, const Grid& grid) {
@@ -128,12 +130,13 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
                         analysis::pack(grids_, put);
                     },
                     "varno: cannot make the report file " + path(name),
-                    [this, &file, summary, grid] { picture_missing(file, summary, grid); }});
+                    [this, &file, summary, grid](const std::string& line) {
+                      picture_missing(file, summary, grid, line);
+                    }});
   }
   for (const ReportFile& file : documents::report_files())
     if (wanted(file) && !file.picture())
-      if (const auto failure = attempt(file, file.name(summary), grid, grids_))
-        failures_.push_back(*failure);
+      settle(file, summary, attempt(file, file.name(summary), grid, grids_));
 }
 
 std::optional<std::string> Publisher::draw(std::string_view message) const {
@@ -152,13 +155,39 @@ std::optional<std::string> Publisher::draw(std::string_view message) const {
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
-                                const Grid& grid) {
-  missing_.insert(file.name(summary));
+                                const Grid& grid, const std::string& line) {
+  settle(file, summary, line);
   // The pages as they stand: a grid's own, or the session's of its last grid.
   const ReportFile& page = documents::report_file(grid ? Content::kGridPage : Content::kPage);
-  // A page that could not be written before is named once.
-  if (const auto failure = attempt(page, page.name(grid ? summary : grids_.back()), grid, grids_))
-    if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
+  rewrite(page, grid ? summary : grids_.back(), grid);
+}
+
+void Publisher::rewrite(const ReportFile& page, const GridSummary& summary, const Grid& grid) {
+  std::optional<std::string> failure = attempt(page, page.name(summary), grid, grids_);
+  if (failure) {
+    if (const auto kept = directory_.remove(page.name(summary)))
+      *failure += "; nor can the page written before, which shows the missing file, be removed: " +
+                  *kept;
+    else
+      failure = attempt(page, page.name(summary), grid, grids_);
+  }
+  settle(page, summary, failure);
+}
+
+void Publisher::settle(const ReportFile& file, const GridSummary& summary,
+                       const std::optional<std::string>& failure) {
+  const std::string name = file.name(summary);
+  const Failures::File key{file.of_grid() ? static_cast<std::size_t>(summary.number)
+                                          : Failures::kSession,
+                           static_cast<std::size_t>(&file - documents::report_files().data())};
+  if (!failure) {
+    missing_.erase(name);
+    return failures_.written(key);
+  }
+  missing_.insert(name);
+  failures_.failed(key, file.of_grid() ? documents::stem(summary) : "the session", path(name),
+                   *failure);
+  session_behind_ = true;
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file, const std::string& name,
@@ -190,6 +219,9 @@ Directory::Producer Publisher::content(Content content, const Grid& grid,
     case Content::kWork: return whole(pictures::work_svg(*grid));
     case Content::kOmega: return whole(pictures::omega_svg(*grid));
     case Content::kSpectrum: return whole(pictures::spectrum_svg(*grid));
+    case Content::kModes: return whole(pictures::modes_svg(*grid));
+    case Content::kSnapshots: return whole(pictures::snapshots_svg(*grid));
+    case Content::kDiscretisation: return whole(pictures::discretisation_svg(*grid));
     case Content::kGridPage: return whole(documents::grid_page(facts_, *grid, missing_));
     case Content::kSessionData:
       return [this, &grids](const Directory::Put& put) {

@@ -31,18 +31,24 @@ row() {
   check "$name: status 1" test "$status" = 1
   check "$name: the transcript as without the fault" cmp -s "$scratch/plain" "$scratch/stdout"
   check "$name: the files written" test "$(ls "$report" | tr '\n' ' ')" = "$files"
-  for picture in {001-3x3,002-4x4}-{convergence,map,error,work,omega,spectrum}.svg scaling.svg; do
-    check "$name: $picture named" \
-      grep -qE "^varno: cannot make the report file $report/$picture: $reason" "$scratch/stderr"
+  # A line per grid and cause: the first picture named, the others counted.
+  for pictures in 001-3x3:9 002-4x4:9 scaling:1; do
+    local stem=${pictures%:*} of=${pictures%:*}
+    [ "$stem" = scaling ] && of="the session"
+    check "$name: the pictures of $stem named or counted" test "$(
+      sed -nE "s#^varno: cannot make the report file $report/$stem[-a-z]*\.svg( and ([0-9]+) more files? of $of)?: $reason.*#\2#p" \
+        "$scratch/stderr" | awk '{ sum += 1 + $1 } END { print sum + 0 }')" = "${pictures#*:}"
   done
   check "$name: every line names a picture" \
-    test "$(grep -cv '^varno: cannot make the report file .*\.svg: ' "$scratch/stderr")" = 0
+    test "$(grep -cv '^varno: cannot make the report file .*\.svg\( and [0-9]* more files\? of .*\)\?: ' "$scratch/stderr")" = 0
+  check "$name: no file named twice" \
+    test -z "$(grep -oE "$report/[^ :]*" "$scratch/stderr" | sort | uniq -d)"
   # The pages name the pictures that are missing, and neither show nor link them.
   for page in 001-3x3.html:001-3x3 002-4x4.html:002-4x4 index.html:scaling; do
     local file=$report/${page%%:*} stem=${page#*:}
     check "$name: ${page%%:*} names its missing pictures" \
       test "$(grep -c "<figure class=\"[a-z]* missing\">$stem[-a-z]*\.svg could not be written" "$file")" \
-      = "$([ "$stem" = scaling ] && echo 1 || echo 6)"
+      = "$([ "$stem" = scaling ] && echo 1 || echo 9)"
     check "$name: ${page%%:*} links no picture" bash -c "! grep -q '\.svg\"' '$file'"
   done
   # A grid's page written again for its missing pictures shows the theory
@@ -84,7 +90,7 @@ check "crafted support files: status 0" test $? = 0
 check "crafted support files: nothing said" test ! -s "$scratch/stderr"
 printf "$input" | "$binary" --report "$scratch/from-elsewhere" >/dev/null
 for picture in 001-3x3-convergence.svg 001-3x3-map.svg 002-4x4-error.svg 002-4x4-omega.svg \
-               002-4x4-spectrum.svg; do
+               002-4x4-spectrum.svg 002-4x4-modes.svg 002-4x4-discretisation.svg; do
   check "crafted support files: $picture as made elsewhere" \
     cmp -s "$scratch/from-crafted/$picture" "$scratch/from-elsewhere/$picture"
 done

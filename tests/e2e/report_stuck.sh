@@ -5,8 +5,9 @@
 # SIGTERM, SIGINT and SIGHUP, sent to the session or to its process group
 # (as Ctrl-C sends it), end the session all the same, within a second or
 # two (ten allowed here): with the signal's status, the session's files
-# naming every grid, each stuck picture named on standard error and on its
-# page, and no drawing process left over, the directory's lock free.
+# naming every grid that ended, the stuck pictures named on standard error
+# and on their page, and no drawing process left over, the directory's lock
+# free.
 set -u
 binary=$(realpath "$1")
 . "$(dirname "$0")/lib.sh"
@@ -54,14 +55,17 @@ os.execv(sys.argv[1], sys.argv[1:])' "$binary" --report "$report" >"$scratch/std
       "$report/session.json"
     check "SIG$name to the $to: index.html links the first grid" \
       grep -q '<a href="001-3x3.html">' "$report/index.html"
-    check "SIG$name to the $to: each line names a picture" \
-      test "$(grep -cv '^varno: cannot make the report file .*\.svg: ' "$scratch/stderr")" = 0
-    for picture in 001-3x3-{convergence,map,error,work,omega,spectrum}.svg; do
-      check "SIG$name to the $to: $picture named" grep -q "/$picture: " "$scratch/stderr"
-    done
+    # A line for the first grid's pictures: the first named, the others
+    # counted, as the session ended before they were drawn, or as the signal
+    # sent to the group ended their drawing processes.
+    check "SIG$name to the $to: the first grid's nine pictures named or counted" test "$(
+      sed -nE "s#^varno: cannot make the report file $report/001-3x3[-a-z]*\.svg( and ([0-9]+) more files? of 001-3x3)?: (the session ended before it was drawn|its drawing process was ended by signal [0-9]+ \([A-Za-z ]+\))\$#\2#p" \
+        "$scratch/stderr" | awk '{ sum += 1 + $1 } END { print sum + 0 }')" = 9
+    check "SIG$name to the $to: every line names a picture" \
+      test "$(grep -cv '^varno: cannot make the report file .*\.svg\( and [0-9]* more files\? of .*\)\?: ' "$scratch/stderr")" = 0
     check "SIG$name to the $to: the first grid's page names its pictures missing" \
       test "$(grep -c '<figure class="[a-z]* missing">001-3x3-[a-z]*\.svg could not be written' \
-        "$report/001-3x3.html")" = 6
+        "$report/001-3x3.html")" = 9
     check "SIG$name to the $to: no temporary file left" test -z "$(ls "$report" | grep tmp)"
     check "SIG$name to the $to: the directory's lock is free" flock -n "$report" true
     left=$(holders "$report")

@@ -20,7 +20,7 @@ using pictures::Drawing;
 // A job whose message is its words.
 Drawing::Job job(std::string words, int* failed = nullptr) {
   return {[words](const Drawing::Put& put) { put(words); }, words,
-          [failed] {
+          [failed](const std::string&) {
             if (failed) ++*failed;
           }};
 }
