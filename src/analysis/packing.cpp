@@ -21,7 +21,8 @@ class Packer {
     requires std::is_trivially_copyable_v<T>
   void operator()(const std::vector<T>& values) {
     (*this)(values.size());
-    bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    if (!values.empty())
+      bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
   }
   // A vector of parts with fields of their own, each packed by `fields`.
   template <typename T, typename Fields>
@@ -63,6 +64,7 @@ class Unpacker {
 
  private:
   void take(void* to, std::size_t size) {
+    if (size == 0) return;  // an empty vector's data may be null
     if (size > bytes_.size()) throw std::runtime_error("packed data cut short");
     std::memcpy(to, bytes_.data(), size);
     bytes_.remove_prefix(size);

@@ -47,7 +47,7 @@ void set_up_library() {
     ::plsexit(end_of_process);
     return true;
   }();
-  [[maybe_unused]] static plstream& keeper = *new plstream;
+  [[maybe_unused]] static plstream keeper;
 }
 
 // Whether the library has its SVG device. Named but missing, the device is

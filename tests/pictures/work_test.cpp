@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,13 +39,18 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
   const double c = (latest->second - earliest->second) / (latest->first - earliest->first);
   const double x0 = earliest->second - c * earliest->first;
   ASSERT_GT(c, 0);
+  // Each point drawn is an iteration's, in order, and the last the run's
+  // end; an iteration left out was within half a point of the one before.
   for (int s = 0; s < 3; ++s) {
-    const auto& line = lines[s];
     const std::size_t n = grid.analysis.runs[s].true_error_history.size();
-    ASSERT_EQ(line.size(), n) << s;
-    for (std::size_t k = 1; k <= n; ++k)
-      ASSERT_NEAR(line[k - 1].x, x0 + c * grid.record.runs[s].seconds * k / n, 0.03)
-          << s << " " << k;
+    auto at = [&](std::size_t k) { return x0 + c * grid.record.runs[s].seconds * k / n; };
+    std::size_t k = 0;
+    for (const svg_reading::Point& point : lines[s]) {
+      do ++k;
+      while (k < n && std::fabs(point.x - at(k)) > 0.03);
+      ASSERT_NEAR(point.x, at(k), 0.03) << s << " " << k;
+    }
+    EXPECT_EQ(k, n) << s;
   }
   ASSERT_TRUE(analysis::equal_accuracy_level(grid).has_value());
   const auto level = svg_reading::lines(svg, kMarks, kLevel);
