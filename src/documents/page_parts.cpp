@@ -177,6 +177,14 @@ std::string key() {
          "overlap the best one's: a tie</dd>\n</dl>\n";
 }
 
+// A paced session says so after its facts: its runs' times are the pace's.
+std::string pace_said(const record::SessionFacts& facts) {
+  if (!facts.pace) return "";
+  return "; the solvers paced at " + std::to_string(*facts.pace) +
+         " thousand floating-point operations a second (--pace), the analysis's runs off the "
+         "screen unpaced";
+}
+
 }  // namespace
 
 std::string outcome_class(const char* outcome) {
@@ -218,7 +226,7 @@ std::string page_start(const std::string& title, const record::SessionFacts& fac
          "</h1>\n<p class=\"facts\">varno " + html_text(facts.version) + ", started " +
          html_text(facts.started) + ", on " + html_text(facts.processor) + "; built by " +
          html_text(facts.compiler) + ", " + html_text(facts.build_type) + ": " +
-         html_text(facts.flags) + "</p>\n" + key();
+         html_text(facts.flags) + pace_said(facts) + "</p>\n" + key();
 }
 
 std::string table_start() {
