@@ -69,18 +69,17 @@ bool energy_bound_holds(const std::vector<double>& energy, double q) {
   return true;
 }
 
-// A run's seconds for one iteration.
-double per_iteration(const record::RunRecord& run, const RunAnalysis& seen) {
-  if (run.iterations == 0) return 0;
-  const double seconds = seen.timing ? seen.timing->median : run.seconds;
-  return seconds / static_cast<double>(run.iterations);
-}
-
 void cost(std::optional<Reach>& reach, double each) {
   if (reach) reach->seconds = each * reach->iterations;
 }
 
 }  // namespace
+
+double per_iteration(const record::RunRecord& run, const RunAnalysis& seen) {
+  if (run.iterations == 0) return 0;
+  const double seconds = seen.timing ? seen.timing->median : run.seconds;
+  return seconds / static_cast<double>(run.iterations);
+}
 
 void cost_counts(AnalysedGrid& grid) {
   Analysis& analysis = grid.analysis;

@@ -133,6 +133,10 @@ bool asymptotic(solvers::Solver solver, const RunAnalysis& run, std::size_t iter
 // it was timed alone, else its timed seconds, over its iterations.
 void cost_counts(AnalysedGrid& grid);
 
+// A run's seconds for one of its iterations: its timing's median when it
+// was timed alone, else its timed seconds, over its iterations.
+double per_iteration(const record::RunRecord& run, const RunAnalysis& seen);
+
 // The finest level (an index into kAccuracyLevels) that every converged
 // run of the grid reached, at which their costs compare at equal accuracy;
 // none when no run converged or they reached no level in common.

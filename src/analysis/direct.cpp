@@ -47,8 +47,8 @@ double interior_right_side(const solvers::BandView& A, const std::vector<double>
 
 const std::vector<DirectMethod>& direct_methods() {
   static const std::vector<DirectMethod> methods = {
-      {"band Cholesky along the shorter side (LAPACK dpbsv, n b^2)", band_cholesky},
-      {"sine transform (FFTW RODFT00, n log n)", sine_transform}};
+      {"band Cholesky, LAPACK dpbsv (n b^2)", band_cholesky},
+      {"sine transform, FFTW RODFT00 (n log n)", sine_transform}};
   return methods;
 }
 

@@ -11,7 +11,7 @@ namespace pictures {
 
 Area node_area(const record::Grid& grid, double longest) {
   const double cell = longest / std::max(grid.nx, grid.ny);
-  return {cell * grid.nx, cell * grid.ny};
+  return {std::max(cell * grid.nx, kLeastSide), std::max(cell * grid.ny, kLeastSide)};
 }
 
 void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double> values,
@@ -23,7 +23,7 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
   // A block of pixels a cell, the image's longer side 240 pixels or more.
   const int block = (240 + std::max(grid.nx, grid.ny) - 1) / std::max(grid.nx, grid.ny);
   canvas.image(canvas.at(0.5, 0.5), canvas.at(grid.nx + 0.5, grid.ny + 0.5), grid.nx, grid.ny,
-               cells, value_colours(), block);
+               cells, scale.colours(), block);
   // Ticks on labelled nodes only: the cells show the others.
   canvas.pls().box("bcnt", whole_step(grid.nx, area.width), 0, "bcntv",
                    whole_step(grid.ny, area.height), 0);
@@ -39,7 +39,7 @@ void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, dou
   std::vector<std::uint8_t> cells;
   for (int step = kSteps - 1; step >= 0; --step) cells.push_back(static_cast<std::uint8_t>(step));
   canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells,
-               value_colours());
+               scale.colours());
   if (!scale.logarithmic) {
     // Ticks inside the bar, the values to its right clear of them.
     pls.box("bc", 0, 0, "bcmtv", 0, 0);

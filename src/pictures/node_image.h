@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "pictures/canvas.h"
 #include "pictures/style.h"
@@ -13,10 +14,15 @@
 namespace pictures {
 
 // Where values fall on a colour scale from `low` to `high`, or on a
-// logarithmic one from 10^low to 10^high with 0 in its own colour.
+// logarithmic one from 10^low to 10^high with 0 in its own colour; a
+// diverging one (signed values, low = -high) in signed_colours().
 struct ColourScale {
   double low, high;
   bool logarithmic;
+  bool diverging = false;
+  const std::vector<Rgb>& colours() const {
+    return diverging ? signed_colours() : value_colours();
+  }
   std::uint8_t cell(double value) const {
     if (!std::isfinite(value)) return kNoValueCell;
     if (logarithmic) {
@@ -33,8 +39,10 @@ struct Area {
   double width, height;
 };
 
-// The plot area of a grid's nodes in points, the cells square, its longer
-// side `longest`.
+// The plot area of a grid's nodes in points, its longer side `longest`,
+// the cells square unless that leaves the shorter side below kLeastSide:
+// a long thin grid is stretched across, so that its panel can be seen.
+inline constexpr double kLeastSide = 60;
 Area node_area(const record::Grid& grid, double longest);
 
 // The grid's nodes in the viewport between `left`,`top` and the area's

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace pictures {
 namespace {
@@ -16,6 +17,26 @@ constexpr SolverStyle kSolverStyles[3] = {
 
 constexpr Rgb kZeroColour{200, 200, 200}, kNoValueColour{255, 255, 255};
 
+// kSteps colours evenly through `stops`, then the colours of 0 and of no value.
+std::vector<Rgb> through(std::initializer_list<Rgb> stops) {
+  const std::vector<Rgb> at_stops(stops);
+  const int parts = static_cast<int>(at_stops.size()) - 1;
+  std::vector<Rgb> all;
+  for (int step = 0; step < kSteps; ++step) {
+    const double at = static_cast<double>(step) / (kSteps - 1) * parts;
+    const int part = std::min(static_cast<int>(at), parts - 1);
+    const double t = at - part;
+    auto mix = [&](std::uint8_t Rgb::*channel) {
+      return static_cast<std::uint8_t>(
+          std::lround(at_stops[part].*channel * (1 - t) + at_stops[part + 1].*channel * t));
+    };
+    all.push_back({mix(&Rgb::red), mix(&Rgb::green), mix(&Rgb::blue)});
+  }
+  all.push_back(kZeroColour);
+  all.push_back(kNoValueColour);
+  return all;
+}
+
 }  // namespace
 
 const SolverStyle& style_of(solvers::Solver solver) {
@@ -23,25 +44,14 @@ const SolverStyle& style_of(solvers::Solver solver) {
 }
 
 const std::vector<Rgb>& value_colours() {
-  static const std::vector<Rgb> colours = [] {
-    constexpr Rgb kThrough[] = {
-        {68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}};
-    constexpr int kParts = std::size(kThrough) - 1;
-    std::vector<Rgb> all;
-    for (int step = 0; step < kSteps; ++step) {
-      const double at = static_cast<double>(step) / (kSteps - 1) * kParts;
-      const int part = std::min(static_cast<int>(at), kParts - 1);
-      const double t = at - part;
-      auto mix = [&](std::uint8_t Rgb::*channel) {
-        return static_cast<std::uint8_t>(
-            std::lround(kThrough[part].*channel * (1 - t) + kThrough[part + 1].*channel * t));
-      };
-      all.push_back({mix(&Rgb::red), mix(&Rgb::green), mix(&Rgb::blue)});
-    }
-    all.push_back(kZeroColour);
-    all.push_back(kNoValueColour);
-    return all;
-  }();
+  static const std::vector<Rgb> colours =
+      through({{68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}});
+  return colours;
+}
+
+const std::vector<Rgb>& signed_colours() {
+  static const std::vector<Rgb> colours =
+      through({{33, 102, 172}, {146, 197, 222}, {247, 247, 247}, {244, 165, 130}, {178, 24, 43}});
   return colours;
 }
 

@@ -37,6 +37,9 @@ const SolverStyle& style_of(solvers::Solver solver);
 inline constexpr int kSteps = 240;
 inline constexpr std::uint8_t kZeroCell = kSteps, kNoValueCell = kSteps + 1;
 const std::vector<Rgb>& value_colours();
+// Signed values: kSteps colours from blue through white (0) to red, a
+// diverging scale, then the same two colours.
+const std::vector<Rgb>& signed_colours();
 
 inline constexpr double kText = 10.5, kTitle = 12.5;  // the text's height in points
 inline constexpr double kRow = 19;                    // points from one legend row to the next
