@@ -16,32 +16,6 @@ namespace {
 
 using solvers::Solver;
 
-// Runs the tasks side by side, the longest first by the iterations each is
-// expected to take, so that no long one is left to start when the others
-// are ending.
-void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work) {
-  std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
-  std::vector<std::function<void()>> tasks;
-  for (auto& [iterations, task] : work) tasks.push_back(std::move(task));
-  run_side_by_side(tasks);
-}
-
-// The sweep's runs at the least count of `count`, as a range of factors.
-std::optional<OmegaRange> least(const std::vector<SweepRun>& sweep,
-                                const std::function<std::optional<int>(const SweepRun&)>& count) {
-  std::optional<OmegaRange> range;
-  for (const SweepRun& run : sweep) {
-    const std::optional<int> n = count(run);
-    if (!n) continue;
-    if (!range || *n < range->iterations)
-      range = OmegaRange{run.omega, run.omega, *n};
-    else if (*n == range->iterations)
-      range->omega_low = std::min(range->omega_low, run.omega),
-      range->omega_high = std::max(range->omega_high, run.omega);
-  }
-  return range;
-}
-
 // The continued run of a timed one, from its replay.
 Continued continued_run(const solvers::BandView& system, const record::GridRecord& record, int s,
                         const Replay& seen, const std::vector<double>& exact) {
@@ -189,12 +163,8 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
   run_longest_first(std::move(work));
   analysis.omega_sweep.insert(analysis.omega_sweep.end(), finer.begin(), finer.end());
   std::ranges::sort(analysis.omega_sweep, {}, &SweepRun::omega);
-  analysis.omega_best_measured = least(analysis.omega_sweep, [](const SweepRun& run) {
-    return run.to_true_reduction ? std::optional(run.to_true_reduction->iterations) : std::nullopt;
-  });
-  analysis.omega_best_stopping_test = least(analysis.omega_sweep, [](const SweepRun& run) {
-    return run.ifail == 0 ? std::optional(run.iterations) : std::nullopt;
-  });
+  analysis.omega_best_measured = best_by_true_error(analysis.omega_sweep);
+  analysis.omega_best_stopping_test = best_by_stopping_test(analysis.omega_sweep);
 
   for (int s = 0; s < 3; ++s) {
     RunAnalysis& run = analysis.runs[s];

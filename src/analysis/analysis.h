@@ -78,12 +78,6 @@ struct RunAnalysis : Accuracy, RunLaws {
   std::optional<bool> energy_bound_holds;
 };
 
-// The factors of the sweep at which a count is least (ties a range).
-struct OmegaRange {
-  float omega_low, omega_high;
-  int iterations;
-};
-
 struct Analysis {
   std::vector<double> exact;  // the direct solution over the nodes; empty when unknown
   double exact_seconds = 0;   // the direct solve's, by the monotonic clock

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -95,6 +96,13 @@ void run_side_by_side(std::span<const std::function<void()>> tasks) {
     work();
   }  // the helpers end here
   if (failure) std::rethrow_exception(failure);
+}
+
+void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work) {
+  std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
+  std::vector<std::function<void()>> tasks;
+  for (auto& [iterations, task] : work) tasks.push_back(std::move(task));
+  run_side_by_side(tasks);
 }
 
 }  // namespace analysis

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "analysis/exact.h"
 #include "analysis/off_screen.h"
@@ -17,7 +18,36 @@ bool holds(const std::vector<SweepRun>& sweep, int hundredths) {
   });
 }
 
+// The runs at the least count of `count`, as a range of factors.
+std::optional<OmegaRange> least(const std::vector<SweepRun>& sweep,
+                                const std::function<std::optional<int>(const SweepRun&)>& count) {
+  std::optional<OmegaRange> range;
+  for (const SweepRun& run : sweep) {
+    const std::optional<int> n = count(run);
+    if (!n) continue;
+    if (!range || *n < range->iterations) {
+      range = OmegaRange{run.omega, run.omega, *n};
+    } else if (*n == range->iterations) {
+      range->omega_low = std::min(range->omega_low, run.omega);
+      range->omega_high = std::max(range->omega_high, run.omega);
+    }
+  }
+  return range;
+}
+
 }  // namespace
+
+std::optional<OmegaRange> best_by_true_error(const std::vector<SweepRun>& sweep) {
+  return least(sweep, [](const SweepRun& run) {
+    return run.to_true_reduction ? std::optional(run.to_true_reduction->iterations) : std::nullopt;
+  });
+}
+
+std::optional<OmegaRange> best_by_stopping_test(const std::vector<SweepRun>& sweep) {
+  return least(sweep, [](const SweepRun& run) {
+    return run.ifail == 0 ? std::optional(run.iterations) : std::nullopt;
+  });
+}
 
 std::vector<SweepRun> omega_sweep() {
   std::vector<SweepRun> runs;

@@ -27,6 +27,16 @@ struct SweepRun {
   std::optional<Reach> to_true_reduction;
 };
 
+// The factors of the sweep at which a count is least (ties a range).
+struct OmegaRange {
+  float omega_low, omega_high;
+  int iterations;
+};
+// By the true error's fall to the stopping factor, and by the stopping
+// test (its converged runs); none when no run has the count.
+std::optional<OmegaRange> best_by_true_error(const std::vector<SweepRun>& sweep);
+std::optional<OmegaRange> best_by_stopping_test(const std::vector<SweepRun>& sweep);
+
 // The sweep's twenty factors from 1.00 in steps of 0.05, not yet run.
 std::vector<SweepRun> omega_sweep();
 

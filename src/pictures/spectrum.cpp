@@ -21,9 +21,9 @@ std::vector<double> eigenvalues(const record::Grid& grid) {
       values.push_back(4 - 2 * std::cos(p * std::numbers::pi / (grid.nx - 1)) -
                        2 * std::cos(q * std::numbers::pi / (grid.ny - 1)));
   std::ranges::sort(values);
-  const auto [from, to] =
-      std::ranges::unique(values, [](double a, double b) { return std::fabs(a - b) < 1e-9; });
-  values.erase(from, to);
+  values.erase(std::unique(values.begin(), values.end(),
+                           [](double a, double b) { return std::fabs(a - b) < 1e-9; }),
+               values.end());
   return values;
 }
 

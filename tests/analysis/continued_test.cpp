@@ -109,4 +109,24 @@ TEST(Continued, AnErrorThatStopsFallingEndsTheRun) {
   EXPECT_LT(run.true_error.back(), 1e-5);
 }
 
+// One quantity predicted and measured on 80 by 80: Gauss-Seidel's and
+// SOR's true error falls to the stopping factor of its start within 5 % of
+// the theory's count; at the optimal factor between rho^k's count and the
+// Jordan block's k rho^(k-1); the conjugate gradient's under its bound.
+TEST(Continued, ThePredictionOfTheSameQuantity) {
+  const Analysed& a = analysed({80, 80});
+  const analysis::Theory& t = a.grid.analysis.theory;
+  const analysis::RunAnalysis* runs = a.grid.analysis.runs;
+  const int predicted[] = {t.predicted_iterations.gauss_seidel, t.predicted_iterations.sor};
+  for (int s = 0; s < 2; ++s) {
+    const int measured = runs[s].to_true_reduction->iterations;
+    EXPECT_LE(std::abs(measured - predicted[s]), 0.05 * predicted[s])
+        << kSolverNames[s] << ": " << measured << " against " << predicted[s];
+  }
+  const int optimal = a.grid.analysis.omega_optimal_run->to_true_reduction->iterations;
+  EXPECT_GE(optimal, t.predicted_iterations.sor_optimal);
+  EXPECT_LE(optimal, t.predicted_iterations.sor_optimal_jordan);
+  EXPECT_LT(runs[2].to_true_reduction->iterations, t.predicted_iterations.hestenes_stiefel);
+}
+
 }  // namespace
