@@ -21,6 +21,12 @@ std::string name_cell(const std::string& text) { return "<td class=\"name\">" + 
 
 std::string milliseconds(double seconds) { return three_significant(seconds * 1000) + " ms"; }
 
+// A run's unit of count: a sweep is an iteration, the conjugate gradient's
+// is a step (its screen counts one more).
+std::string unit(const record::RunRecord& run) {
+  return run.solver == solvers::Solver::kHestenesStiefel ? "step" : "iteration";
+}
+
 // A run's spread at a count of iterations: its timing's scaled to them.
 std::optional<analysis::Timing> spread(const AnalysedGrid& grid, int s, const Reach& reach) {
   const std::optional<analysis::Timing>& timing = grid.analysis.runs[s].timing;
@@ -58,7 +64,8 @@ std::string ranking(const AnalysedGrid& grid, std::size_t level) {
       html += mine && before && analysis::tied(*mine, *before) ? " tied with " : ", then ";
     }
     html += std::string(record::solver_name(grid.record.runs[s].solver)) + " " +
-            milliseconds(reach.seconds) + " (" + counted(reach.iterations, "iteration") + ")";
+            milliseconds(reach.seconds) + " (" + counted(reach.iterations, unit(grid.record.runs[s])) +
+            ")";
   }
   return html + "</li>\n";
 }
@@ -98,8 +105,8 @@ std::string equal_accuracy(const AnalysedGrid& grid) {
     for (std::size_t at = 0; at < std::size(analysis::kAccuracyNames); ++at) {
       const std::optional<Reach>& reach = seen.to_reach[at];
       html += "<td" + std::string(level_class(at)) + ">" +
-              (reach ? std::to_string(reach->iterations) + (reach->beyond_stop ? "*" : "") +
-                           " iterations, " + milliseconds(reach->seconds)
+              (reach ? std::to_string(reach->iterations) + (reach->beyond_stop ? "*" : "") + " " +
+                           unit(run) + "s, " + milliseconds(reach->seconds)
                      : unreached(seen)) +
               "</td>";
     }

@@ -249,8 +249,9 @@ TEST_F(EdgeSession, TheRankingAtEqualAccuracy) {
         EXPECT_NEAR(milliseconds, reach["seconds"].get<double>() * 1000,
                     reach["seconds"].get<double>() * 1000 * 5e-3)
             << stem << ": " << line;
+        const std::string unit = (*run)["solver"] == "Hestenes-Stiefel" ? " step" : " iteration";
         const std::string iterations =
-            "(" + std::to_string(count) + (count == 1 ? " iteration)" : " iterations)");
+            "(" + std::to_string(count) + unit + (count == 1 ? ")" : "s)");
         EXPECT_NE(line.find(iterations, at), std::string::npos) << stem << ": " << line;
         at += words.size();
       }
