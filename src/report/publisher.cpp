@@ -92,9 +92,11 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
           },
           failure, [this, &file, summary, grid] { picture_missing(file, summary, grid); }}});
   }
+  // A page may have been named already, by a picture that failed first.
   for (const ReportFile& file : documents::report_files())
     if (wanted(file) && !file.picture())
-      if (const auto failure = attempt(file, summary, grid)) failures_.push_back(*failure);
+      if (const auto failure = attempt(file, summary, grid))
+        if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
