@@ -16,6 +16,8 @@
 
 #include "analysis/continued.h"
 #include "analysis/exact.h"
+#include "analysis/discretisation.h"
+#include "analysis/modes.h"
 #include "analysis/omega_sweep.h"
 #include "analysis/theory.h"
 #include "record/record.h"
@@ -76,6 +78,11 @@ struct RunAnalysis : Accuracy, RunLaws {
   std::vector<std::vector<double>> ritz_values;
   std::optional<double> kappa_estimate;
   std::optional<bool> energy_bound_holds;
+  // The error in modes at the start, the powers of two and the stop.
+  std::vector<Modes> modes;
+  // The first iterations whose true error is below the grid's
+  // discretisation error, its max and its rms; none where none is.
+  std::optional<int> below_discretisation_max, below_discretisation_rms;
 };
 
 struct Analysis {
@@ -90,6 +97,10 @@ struct Analysis {
   // stopping test; and SOR at the theory's optimum, apart from the sweep.
   std::optional<OmegaRange> omega_best_measured, omega_best_stopping_test;
   std::optional<SweepRun> omega_optimal_run;
+  // The continuous problem's solution at the nodes and x*'s distance from
+  // it; empty and none without an exact solution.
+  std::vector<double> continuous;
+  std::optional<Discretisation> discretisation;
 };
 
 // A grid's record with its analysis: what the grid's own files are made of.
@@ -101,8 +112,9 @@ struct AnalysedGrid {
 };
 
 // Keeps each run's residual in the grid's analysis, then solves the grid's
-// system directly (exact.h) and keeps the exact solution and each run's
-// distances when it is known. When the direct solve throws
+// system directly (exact.h) and keeps the exact solution, each run's
+// distances and the exact solution's from the continuous problem's
+// (discretisation.h) when it is known. When the direct solve throws
 // (std::bad_alloc), the residuals are kept and the grid has no exact
 // solution. `system` is the one the runs solved.
 void assess(AnalysedGrid& grid, const solvers::BandView& system);
@@ -130,6 +142,9 @@ void cost_counts(AnalysedGrid& grid);
 // A run's seconds for one of its iterations: its timing's median when it
 // was timed alone, else its timed seconds, over its iterations.
 double per_iteration(const record::RunRecord& run, const RunAnalysis& seen);
+
+// The first iteration whose true error is below `level`; none when none is.
+std::optional<int> first_below(std::span<const double> true_error, double level);
 
 // The finest level (an index into kAccuracyLevels) that every converged
 // run of the grid reached, at which their costs compare at equal accuracy;

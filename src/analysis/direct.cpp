@@ -1,12 +1,12 @@
 // The direct solves of the interior system.
 #include "analysis/direct.h"
 
-#include <fftw3.h>
 #include <lapacke.h>
 
 #include <cmath>
-#include <memory>
 #include <numbers>
+
+#include "analysis/sine_transform.h"
 
 namespace analysis {
 namespace {
@@ -48,7 +48,7 @@ double interior_right_side(const solvers::BandView& A, const std::vector<double>
 const std::vector<DirectMethod>& direct_methods() {
   static const std::vector<DirectMethod> methods = {
       {"band Cholesky, LAPACK dpbsv (n b^2)", band_cholesky},
-      {"sine transform, FFTW RODFT00 (n log n)", sine_transform}};
+      {"sine transform, FFTW RODFT00 (n log n)", sine_transform_solve}};
   return methods;
 }
 
@@ -79,7 +79,7 @@ std::vector<double> band_cholesky(const solvers::BandView& A) {
   return x;
 }
 
-std::vector<double> sine_transform(const solvers::BandView& A) {
+std::vector<double> sine_transform_solve(const solvers::BandView& A) {
   const int mx = A.NX - 2, my = A.NY - 2;
   for (int k = 0; k < A.NXY; ++k) {
     const int I = k % A.NX, J = k / A.NX;
@@ -90,31 +90,21 @@ std::vector<double> sine_transform(const solvers::BandView& A) {
       return {};
   }
   std::vector<double> x = boundary_values(A);
-  // f(j, i), row-major with i fastest, as FFTW's last dimension.
-  const std::size_t count = static_cast<std::size_t>(mx) * my;
-  const auto free_array = [](double* data) { fftw_free(data); };
-  std::unique_ptr<double, decltype(free_array)> f(fftw_alloc_real(count), free_array);
-  if (!f) return {};
+  // The right side in the sine modes, over each mode's eigenvalue
+  // 4 - 2cos(p pi/(mx+1)) - 2cos(q pi/(my+1)), and back: the orthonormal
+  // transform is its own inverse.
+  std::vector<double> f(static_cast<std::size_t>(mx) * my);
   for (int j = 0; j < my; ++j)
     for (int i = 0; i < mx; ++i)
-      f.get()[j * mx + i] = interior_right_side(A, x, (j + 1) * A.NX + i + 1, i, j, mx, my);
-  // RODFT00 is its own inverse up to 2(n+1) a dimension; the stencil's
-  // eigenvalue for the sine modes p, q is 4 - 2cos(p pi/(mx+1)) - 2cos(q pi/(my+1)).
-  fftw_plan plan = fftw_plan_r2r_2d(my, mx, f.get(), f.get(), FFTW_RODFT00, FFTW_RODFT00,
-                                    FFTW_ESTIMATE);
-  if (plan == nullptr) return {};
-  fftw_execute(plan);
-  const double scale = 4.0 * (mx + 1) * (my + 1);
+      f[j * mx + i] = interior_right_side(A, x, (j + 1) * A.NX + i + 1, i, j, mx, my);
+  sine_transform(f, mx, my);
   for (int q = 0; q < my; ++q)
-    for (int p = 0; p < mx; ++p) {
-      const double lambda = 4 - 2 * std::cos((p + 1) * std::numbers::pi / (mx + 1)) -
-                            2 * std::cos((q + 1) * std::numbers::pi / (my + 1));
-      f.get()[q * mx + p] /= lambda * scale;
-    }
-  fftw_execute(plan);
-  fftw_destroy_plan(plan);
+    for (int p = 0; p < mx; ++p)
+      f[q * mx + p] /= 4 - 2 * std::cos((p + 1) * std::numbers::pi / (mx + 1)) -
+                       2 * std::cos((q + 1) * std::numbers::pi / (my + 1));
+  sine_transform(f, mx, my);
   for (int j = 0; j < my; ++j)
-    for (int i = 0; i < mx; ++i) x[(j + 1) * A.NX + i + 1] = f.get()[j * mx + i];
+    for (int i = 0; i < mx; ++i) x[(j + 1) * A.NX + i + 1] = f[j * mx + i];
   return x;
 }
 

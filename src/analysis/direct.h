@@ -3,7 +3,7 @@
 // factorisation of its band, ordered along the grid's shorter side (LAPACK's
 // dpbsv, n·b² for n unknowns and a bandwidth of b), and, for the model
 // problem's constant stencil, the fast Poisson solver with the 2-D
-// discrete sine transform (FFTW's RODFT00, n·log n).
+// discrete sine transform (sine_transform.h: FFTW's RODFT00, n·log n).
 #pragma once
 
 #include <optional>
@@ -26,6 +26,6 @@ const std::vector<DirectMethod>& direct_methods();
 std::vector<double> band_cholesky(const solvers::BandView& system);
 // Only for the model problem's stencil (4 on the diagonal, -1 beside it
 // inside, boundary rows x = B): empty for any other system.
-std::vector<double> sine_transform(const solvers::BandView& system);
+std::vector<double> sine_transform_solve(const solvers::BandView& system);
 
 }  // namespace analysis

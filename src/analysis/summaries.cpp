@@ -16,6 +16,7 @@ GridSummary summary_of(const AnalysedGrid& grid) {
     summary.runs[s] = {grid.record.runs[s], grid.analysis.runs[s], grid.analysis.runs[s]};
   summary.exact_known = grid.exact_known();
   summary.kappa = grid.analysis.theory.kappa;
+  summary.discretisation = grid.analysis.discretisation;
   return summary;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -31,6 +32,7 @@ struct GridSummary : record::Grid {
   RunSummary runs[3];
   bool exact_known = false;  // whether the direct solve found the exact solution
   double kappa = 0;          // the interior operator's condition number, by the theory
+  std::optional<Discretisation> discretisation;
 };
 
 // The summary the session keeps of an analysed grid.

@@ -1,6 +1,6 @@
-// A grid's page: its table, its theory beside its measurement
-// (theory_table.h), its cost at equal accuracy (cost_table.h), and its
-// pictures.
+// A grid's page: its table, its pictures, its theory beside its
+// measurement (theory_table.h), its cost at equal accuracy (cost_table.h)
+// and why its runs slow down (why_slow.h).
 #include "documents/grid_page.h"
 
 #include "analysis/summaries.h"
@@ -8,6 +8,7 @@
 #include "documents/cost_table.h"
 #include "documents/page_parts.h"
 #include "documents/theory_table.h"
+#include "documents/why_slow.h"
 #include "format/numbers.h"
 
 namespace documents {
@@ -23,12 +24,14 @@ std::string grid_page(const record::SessionFacts& facts, const AnalysedGrid& gri
       facts);
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
           "\">Every grid of the session</a></p>\n";
-  html += table_start() + grid_rows(summary, false) + kTableEnd + theory_tables(grid) +
-          equal_accuracy(grid) + "<div class=\"pictures\">\n";
+  // The pictures before the tables that read them, so that a reader sees
+  // them first.
+  html += table_start() + grid_rows(summary, false) + kTableEnd + "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())
     if (file.of_grid() && file.written(summary))
       html += image(file, summary, " on the " + sides + " grid", missing);
-  return html + "</div>\n" + kPageEnd;
+  return html + "</div>\n" + theory_tables(grid) + equal_accuracy(grid) +
+         why_they_slow_down(grid) + kPageEnd;
 }
 
 }  // namespace documents

@@ -38,7 +38,7 @@ std::string error_svg(const analysis::AnalysedGrid& grid) {
   range.keep_decades(6);
   const ColourScale scale{range.low(), range.high(), true};
   if (widest == 0) widest = 1;  // an exact answer: white on any scale
-  const ColourScale signed_scale{-widest, widest, false, true};
+  const ColourScale signed_scale{-widest, widest, false};
   const Area area = node_area(grid.record, 300);
   const double panel = std::max(kPanelLeft + area.width + kPanelRight, kLeastPanel);
   const double plot_height = std::max(area.height, 130.0);  // room for the bar and its 0
@@ -47,15 +47,17 @@ std::string error_svg(const analysis::AnalysedGrid& grid) {
   for (int s = 0; s < 3; ++s) {
     const double start = s * panel + (s == kSigned ? kBarSpace : 0);
     const double left = start + (panel - area.width + kPanelLeft - kPanelRight) / 2;
-    node_image(canvas, grid.record, errors[s], s == kSigned ? signed_scale : scale, left, kTop,
-               area);
+    if (s == kSigned)
+      node_image(canvas, grid.record, errors[s], signed_scale, left, kTop, area, signed_colours());
+    else
+      node_image(canvas, grid.record, errors[s], scale, left, kTop, area);
     const std::string heading = std::string(record::solver_name(grid.record.runs[s].solver)) +
                                 (s == kSigned ? ": x - x*, signed" : ": |x - x*|");
     title(canvas, heading, start, panel, 25);
   }
   colour_bar(canvas, scale, "|x - x*|", 2 * panel + 25, kTop, kTop + plot_height - 30);
   colour_bar(canvas, signed_scale, "x - x*", 3 * panel + kBarSpace + 25, kTop,
-             kTop + plot_height - 30);
+             kTop + plot_height - 30, signed_colours());
   return canvas.finish();
 }
 

@@ -15,7 +15,8 @@ Area node_area(const record::Grid& grid, double longest) {
 }
 
 void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double> values,
-                const ColourScale& scale, double left, double top, Area area) {
+                const ColourScale& scale, double left, double top, Area area,
+                std::span<const Rgb> colours) {
   canvas.viewport(left, top, left + area.width, top + area.height);
   canvas.window(0.5, grid.nx + 0.5, grid.ny + 0.5, 0.5);
   std::vector<std::uint8_t> cells;
@@ -23,7 +24,7 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
   // A block of pixels a cell, the image's longer side 240 pixels or more.
   const int block = (240 + std::max(grid.nx, grid.ny) - 1) / std::max(grid.nx, grid.ny);
   canvas.image(canvas.at(0.5, 0.5), canvas.at(grid.nx + 0.5, grid.ny + 0.5), grid.nx, grid.ny,
-               cells, scale.colours(), block);
+               cells, colours, block);
   // Ticks on labelled nodes only: the cells show the others.
   canvas.pls().box("bcnt", whole_step(grid.nx, area.width), 0, "bcntv",
                    whole_step(grid.ny, area.height), 0);
@@ -31,15 +32,14 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
 }
 
 void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, double left,
-                double top, double bottom) {
+                double top, double bottom, std::span<const Rgb> colours) {
   constexpr double kWidth = 16, kLabelGap = 6;
   plstream& pls = canvas.pls();
   canvas.viewport(left, top, left + kWidth, bottom);
   canvas.window(0, 1, scale.low, scale.high);
   std::vector<std::uint8_t> cells;
   for (int step = kSteps - 1; step >= 0; --step) cells.push_back(static_cast<std::uint8_t>(step));
-  canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells,
-               scale.colours());
+  canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells, colours);
   if (!scale.logarithmic) {
     // Ticks inside the bar, the values to its right clear of them.
     pls.box("bc", 0, 0, "bcmtv", 0, 0);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "pictures/canvas.h"
 #include "pictures/style.h"
@@ -14,15 +13,10 @@
 namespace pictures {
 
 // Where values fall on a colour scale from `low` to `high`, or on a
-// logarithmic one from 10^low to 10^high with 0 in its own colour; a
-// diverging one (signed values, low = -high) in signed_colours().
+// logarithmic one from 10^low to 10^high with 0 in its own colour.
 struct ColourScale {
   double low, high;
   bool logarithmic;
-  bool diverging = false;
-  const std::vector<Rgb>& colours() const {
-    return diverging ? signed_colours() : value_colours();
-  }
   std::uint8_t cell(double value) const {
     if (!std::isfinite(value)) return kNoValueCell;
     if (logarithmic) {
@@ -47,15 +41,17 @@ Area node_area(const record::Grid& grid, double longest);
 
 // The grid's nodes in the viewport between `left`,`top` and the area's
 // size, a cell a node coloured on `scale` from `values` (node k = (J-1)*NX
-// + I at k-1), grid row 1 at the top, with whole-node axes.
+// + I at k-1), grid row 1 at the top, with whole-node axes; its colours
+// are `colours`' first kSteps.
 void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double> values,
-                const ColourScale& scale, double left, double top, Area area);
+                const ColourScale& scale, double left, double top, Area area,
+                std::span<const Rgb> colours = value_colours());
 
 // A colour bar of `scale` between `top` and `bottom` at `left`, labelled by
 // `label` below it. A logarithmic one labels its decades, the lowest as
 // "<= 1e-k" (the values below it share its colour), and has a swatch of
-// the colour of 0 under it.
+// the colour of 0 under it. Its colours are `colours`' first kSteps.
 void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, double left,
-                double top, double bottom);
+                double top, double bottom, std::span<const Rgb> colours = value_colours());
 
 }  // namespace pictures

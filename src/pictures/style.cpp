@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 namespace pictures {
 namespace {
@@ -17,10 +16,10 @@ constexpr SolverStyle kSolverStyles[3] = {
 
 constexpr Rgb kZeroColour{200, 200, 200}, kNoValueColour{255, 255, 255};
 
-// kSteps colours evenly through `stops`, then the colours of 0 and of no value.
-std::vector<Rgb> through(std::initializer_list<Rgb> stops) {
-  const std::vector<Rgb> at_stops(stops);
-  const int parts = static_cast<int>(at_stops.size()) - 1;
+// kSteps colours mixed evenly through `through`, then the colours of 0 and
+// of no value.
+std::vector<Rgb> colours_through(std::span<const Rgb> through) {
+  const int parts = static_cast<int>(through.size()) - 1;
   std::vector<Rgb> all;
   for (int step = 0; step < kSteps; ++step) {
     const double at = static_cast<double>(step) / (kSteps - 1) * parts;
@@ -28,7 +27,7 @@ std::vector<Rgb> through(std::initializer_list<Rgb> stops) {
     const double t = at - part;
     auto mix = [&](std::uint8_t Rgb::*channel) {
       return static_cast<std::uint8_t>(
-          std::lround(at_stops[part].*channel * (1 - t) + at_stops[part + 1].*channel * t));
+          std::lround(through[part].*channel * (1 - t) + through[part + 1].*channel * t));
     };
     all.push_back({mix(&Rgb::red), mix(&Rgb::green), mix(&Rgb::blue)});
   }
@@ -44,14 +43,19 @@ const SolverStyle& style_of(solvers::Solver solver) {
 }
 
 const std::vector<Rgb>& value_colours() {
-  static const std::vector<Rgb> colours =
-      through({{68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}});
+  static const std::vector<Rgb> colours = [] {
+    constexpr Rgb kThrough[] = {
+        {68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}};
+    return colours_through(kThrough);
+  }();
   return colours;
 }
 
 const std::vector<Rgb>& signed_colours() {
-  static const std::vector<Rgb> colours =
-      through({{33, 102, 172}, {146, 197, 222}, {247, 247, 247}, {244, 165, 130}, {178, 24, 43}});
+  static const std::vector<Rgb> colours = [] {
+    constexpr Rgb kThrough[] = {{0, 62, 120}, {0, 114, 178}, {255, 255, 255}, {213, 94, 0}, {130, 50, 0}};
+    return colours_through(kThrough);
+  }();
   return colours;
 }
 

@@ -46,7 +46,7 @@ TEST(Direct, TheSineTransformOnlyForTheModelProblem) {
   Problem p;
   p.grid(10, 10);
   p.a.AE[55] = -0.5f;
-  EXPECT_TRUE(analysis::sine_transform(p.band()).empty());
+  EXPECT_TRUE(analysis::sine_transform_solve(p.band()).empty());
   EXPECT_FALSE(analysis::band_cholesky(p.band()).empty());
   p.a.AP[55] = -4.0f;  // no longer positive definite
   EXPECT_TRUE(analysis::band_cholesky(p.band()).empty());
