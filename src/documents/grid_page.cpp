@@ -24,6 +24,7 @@ std::string grid_page(const record::SessionFacts& facts, const AnalysedGrid& gri
       facts);
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
           "\">Every grid of the session</a></p>\n";
+  html += data_links({Content::kGridData, Content::kHistory}, summary, missing);
   // The pictures before the tables that read them, so that a reader sees
   // them first.
   html += table_start() + grid_rows(summary, false) + kTableEnd + "<div class=\"pictures\">\n";

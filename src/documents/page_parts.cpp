@@ -9,6 +9,7 @@
 #include "analysis/timing.h"
 #include "documents/json_values.h"
 #include "format/numbers.h"
+#include "pc/escaped.h"
 #include "solvers/band.h"
 
 namespace documents {
@@ -150,6 +151,16 @@ std::optional<Look> look_of(Content content) {
   return std::nullopt;
 }
 
+// What a data file holds, in a page's words.
+const char* data_words(Content content) {
+  switch (content) {
+    case Content::kGridData: return "the grid's runs, solutions and analysis";
+    case Content::kHistory: return "each iteration's error measures and true errors";
+    case Content::kSessionData: return "the session's facts, power laws and grids";
+    default: return "";
+  }
+}
+
 // The key to the pages' words and marks.
 std::string key() {
   std::string html =
@@ -198,7 +209,7 @@ std::string outcome_class(const char* outcome) {
 
 std::string html_text(const std::string& text) {
   std::string html;
-  for (char c : valid_utf8(text)) {
+  for (char c : pc::escaped(valid_utf8(text))) {
     switch (c) {
       case '&': html += "&amp;"; break;
       case '<': html += "&lt;"; break;
@@ -221,6 +232,19 @@ std::string image(const ReportFile& file, const GridSummary& grid, const std::st
            " could not be written: the session's standard error says why.</figure>\n";
   return "<figure class=\"" + width + "\"><a href=\"" + name + "\"><img src=\"" + name +
          "\" alt=\"" + look->alt + about + "\"></a></figure>\n";
+}
+
+std::string data_links(std::initializer_list<Content> contents, const GridSummary& grid,
+                       const std::set<std::string>& missing) {
+  std::string html = "<p class=\"data\">The data: ";
+  for (const Content content : contents) {
+    const std::string name = report_file(content).name(grid);
+    if (content != *contents.begin()) html += "; ";
+    html += missing.contains(name) ? name + " (could not be written)"
+                                   : "<a href=\"" + name + "\">" + name + "</a>";
+    html += std::string(", ") + data_words(content);
+  }
+  return html + ".</p>\n";
 }
 
 std::string page_start(const std::string& title, const record::SessionFacts& facts) {

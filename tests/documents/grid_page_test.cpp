@@ -1,6 +1,6 @@
 // A grid's page: the best figures marked among converged runs only, ties
 // alike; each outcome in a cell of its own class; the time in
-// milliseconds; a missing picture named. And in a session at the edges,
+// milliseconds; a missing picture named; the grid's data linked. And in a session at the edges,
 // each grid's table of theory beside measurement against its JSON, and its
 // ranking at equal accuracy against one worked out here from to_reach.
 #include "documents/grid_page.h"
@@ -128,6 +128,23 @@ TEST(Pages, AMissingPictureIsNamedNotLinked) {
     EXPECT_NE(html.find(std::string("<a href=\"") + shown + "\"><img src=\"" + shown + "\""),
               std::string::npos)
         << shown;
+}
+
+// The page links the grid's data, its JSON and CSV; one that could not be
+// written is named instead.
+TEST(Pages, TheGridsDataLinkedOrNamedMissing) {
+  const Figures run{0, 1, 1e-5, 0};
+  const analysis::AnalysedGrid grid = grid_of({run, run, run});
+  for (const char* missing : {"", "001-10x10.json", "001-10x10-history.csv"}) {
+    const std::string html = documents::grid_page({}, grid, {missing});
+    for (const std::string data : {"001-10x10.json", "001-10x10-history.csv"}) {
+      const std::string link = "<a href=\"" + data + "\">" + data + "</a>";
+      EXPECT_EQ(html.find(link) != std::string::npos, data != missing)
+          << data << ", missing " << missing;
+      EXPECT_EQ(html.find(data + " (could not be written)") != std::string::npos, data == missing)
+          << data << ", missing " << missing;
+    }
+  }
 }
 
 // Per run: its factors to five decimals, its predicted iterations (the

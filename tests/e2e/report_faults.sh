@@ -31,13 +31,18 @@ row() {
   check "$name: status 1" test "$status" = 1
   check "$name: the transcript as without the fault" cmp -s "$scratch/plain" "$scratch/stdout"
   check "$name: the files written" test "$(ls "$report" | tr '\n' ' ')" = "$files"
-  for picture in {001-3x3,002-4x4}-{convergence,map,error,work,omega,spectrum,modes,snapshots,discretisation}.svg \
-      scaling.svg; do
-    check "$name: $picture named" \
-      grep -qE "^varno: cannot make the report file $report/$picture: $reason" "$scratch/stderr"
+  # A line per grid and cause: the first picture named, the others counted.
+  for pictures in 001-3x3:9 002-4x4:9 scaling:1; do
+    local stem=${pictures%:*} of=${pictures%:*}
+    [ "$stem" = scaling ] && of="the session"
+    check "$name: the pictures of $stem named or counted" test "$(
+      sed -nE "s#^varno: cannot make the report file $report/$stem[-a-z]*\.svg( and ([0-9]+) more files? of $of)?: $reason.*#\2#p" \
+        "$scratch/stderr" | awk '{ sum += 1 + $1 } END { print sum + 0 }')" = "${pictures#*:}"
   done
   check "$name: every line names a picture" \
-    test "$(grep -cv '^varno: cannot make the report file .*\.svg: ' "$scratch/stderr")" = 0
+    test "$(grep -cv '^varno: cannot make the report file .*\.svg\( and [0-9]* more files\? of .*\)\?: ' "$scratch/stderr")" = 0
+  check "$name: no file named twice" \
+    test -z "$(grep -oE "$report/[^ :]*" "$scratch/stderr" | sort | uniq -d)"
   # The pages name the pictures that are missing, and neither show nor link them.
   for page in 001-3x3.html:001-3x3 002-4x4.html:002-4x4 index.html:scaling; do
     local file=$report/${page%%:*} stem=${page#*:}

@@ -175,10 +175,12 @@ check "terminal restored after the tiny terminal" terminal_restored
 # the system ends such a signal; the others take the normal ending path.
 for signal in QUIT:131 SEGV:139 USR1:138 ALRM:142; do
   shell
-  tm send-keys -t t "stty -a >$scratch/before; $binary; echo STATUS=\$?; stty -a >$scratch/after" Enter
+  tm send-keys -t t "stty -a >$scratch/before; $binary; echo STATUS=\$?; stty -a >$scratch/after; echo SAVED" Enter
   wait_for '^enter number of grid points NX,NY' >/dev/null
   kill -s "${signal%:*}" "$(varno_pid)"
   check "SIG${signal%:*} ends with ${signal#*:}" wait_for "^STATUS=${signal#*:}$"
+  # The modes afterwards once they are saved, not the last round's.
+  wait_for '^SAVED$' >/dev/null
   check "terminal modes as they were after SIG${signal%:*}" diff -q "$scratch/before" "$scratch/after"
   check "alternate screen closed after SIG${signal%:*}" \
     test "$(tm display -p -t t '#{alternate_on}')" == 0
