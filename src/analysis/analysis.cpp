@@ -28,14 +28,6 @@ Continued continued_run(const solvers::BandView& system, const record::GridRecor
                          exact, goal);
 }
 
-// The updates of x that the timed run made: its error measures, but one
-// for a conjugate gradient stopped by its measure or its pAp.
-std::size_t timed_updates(const record::RunRecord& run) {
-  const bool measure_ended =
-      run.solver == Solver::kHestenesStiefel && (run.ifail == 0 || run.ifail == 2);
-  return measure_ended && run.iterations > 0 ? run.iterations - 1 : run.iterations;
-}
-
 // Whether the energy error of every step k kept within 2 q^k of the first.
 bool energy_bound_holds(const std::vector<double>& energy, double q) {
   for (std::size_t k = 0; k < energy.size(); ++k)
@@ -79,10 +71,15 @@ bool asymptotic(Solver solver, const RunAnalysis& run, std::size_t iterations, i
              kAsymptoticTolerance * run.predicted_factor;
 }
 
-std::optional<int> first_below(std::span<const double> e, double level) {
-  const auto below = std::ranges::find_if(e, [&](double error) { return error < level; });
-  if (below == e.end()) return std::nullopt;
-  return static_cast<int>(below - e.begin()) + 1;
+// The first update of x (0 its start) of the run continued past its stop
+// whose true error is below `level`; none when it never was.
+std::optional<int> first_below(const Continued& run, double level) {
+  if (run.true_error.empty()) return std::nullopt;
+  if (run.start_error < level) return 0;
+  const auto below =
+      std::ranges::find_if(run.true_error, [&](double error) { return error < level; });
+  if (below == run.true_error.end()) return std::nullopt;
+  return static_cast<int>(below - run.true_error.begin()) + 1;
 }
 
 std::optional<std::size_t> equal_accuracy_level(const AnalysedGrid& grid) {
@@ -182,7 +179,7 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
     if (!seen.matches) continue;
     run.observed_factor = observed_factor(seen.true_error);
     run.asymptotic = asymptotic(timed.solver, run, timed.iterations, record.unknowns());
-    const std::size_t stop = timed_updates(timed);
+    const std::size_t stop = timed.updates();
     const Continued& continued = run.continued;
     if (!continued.true_error.empty()) {
       run.to_reach = to_reach(continued.start_error, continued.true_error, 0, stop);
@@ -192,8 +189,8 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
     run.energy_error_history = std::move(seen.energy_error);
     run.residual_history = std::move(seen.residual);
     run.modes = std::move(seen.modes);
-    run.below_discretisation_max = first_below(run.true_error_history, analysis.discretisation->max);
-    run.below_discretisation_rms = first_below(run.true_error_history, analysis.discretisation->rms);
+    run.below_discretisation_max = first_below(continued, analysis.discretisation->max);
+    run.below_discretisation_rms = first_below(continued, analysis.discretisation->rms);
     if (timed.solver != Solver::kHestenesStiefel) continue;
     run.energy_bound_holds = energy_bound_holds(run.energy_error_history, theory.cg_factor);
     RitzValues ritz = ritz_values(seen.alpha, seen.beta);

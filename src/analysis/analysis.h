@@ -81,7 +81,8 @@ struct RunAnalysis : Accuracy, RunLaws {
   // The error in modes at the start, the powers of two and the stop.
   std::vector<Modes> modes;
   // The first iterations whose true error is below the grid's
-  // discretisation error, its max and its rms; none where none is.
+  // discretisation error, its max and its rms, counted as to_reach counts
+  // them in the run continued past its stop; none where none is.
   std::optional<int> below_discretisation_max, below_discretisation_rms;
 };
 

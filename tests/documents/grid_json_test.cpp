@@ -240,16 +240,28 @@ TEST_F(ReportTest, TheModesAndTheDiscretisation) {
         EXPECT_EQ(at["top"][0][2], at["share_11"]) << name;
       }
     }
-    // The first iteration whose true error is below the max and the rms.
+    // The first update of x whose true error is below the max and the rms:
+    // within the run, where its history says; else past its stop, where the
+    // run continued got below it, or never.
+    const bool steps = run["solver"] == "Hestenes-Stiefel";  // its measure k is of x after k - 1 steps
     for (const char* key : {"max", "rms"}) {
+      const double level = d[key].get<double>();
       const json& history = run["true_error_history"];
+      const json& below = run["below_discretisation"][key];
       json first = nullptr;
       for (std::size_t k = 0; k < history.size(); ++k)
-        if (history[k].get<double>() < d[key].get<double>()) {
-          first = k + 1;
+        if (history[k].get<double>() < level) {
+          first = steps ? k : k + 1;
           break;
         }
-      EXPECT_EQ(run["below_discretisation"][key], first) << name << " " << key;
+      if (!first.is_null()) {
+        EXPECT_EQ(below, first) << name << " " << key;
+      } else if (!below.is_null()) {
+        EXPECT_GE(below.get<std::size_t>(), history.size()) << name << " " << key;
+        EXPECT_LT(run["continued"]["max_error"].get<double>(), level) << name << " " << key;
+      } else {
+        EXPECT_GE(run["continued"]["max_error"].get<double>(), level) << name << " " << key;
+      }
     }
   }
   EXPECT_GE(grid["runs"][0]["modes"].back()["share_11"].get<double>(), 0.99);
