@@ -189,4 +189,11 @@ void run_side_by_side(std::span<const std::function<void()>> tasks) {
   Helpers::of_process().run(tasks, threads - 1);
 }
 
+void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work) {
+  std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
+  std::vector<std::function<void()>> tasks;
+  for (auto& [iterations, task] : work) tasks.push_back(std::move(task));
+  run_side_by_side(tasks);
+}
+
 }  // namespace analysis

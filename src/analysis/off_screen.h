@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "console/line.h"
 
@@ -34,5 +36,10 @@ std::size_t run_off_screen(const Watch& watch,
 // is thrown again then. A call made while those threads are busy with
 // another (from one of its tasks, say) runs its tasks on its own thread.
 void run_side_by_side(std::span<const std::function<void()>> tasks);
+
+// Runs the tasks side by side, the longest first by the iterations each is
+// expected to take, so that no long one is left to start when the others
+// are ending.
+void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work);
 
 }  // namespace analysis

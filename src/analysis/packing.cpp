@@ -90,6 +90,11 @@ void accuracy_fields(Io& io, A& accuracy) {
   io(accuracy.max_error), io(accuracy.rms_error), io(accuracy.residual);
 }
 
+template <typename Io, typename L>
+void laws_fields(Io& io, L& laws) {
+  io(laws.to_true_reduction), io(laws.asymptotic), io(laws.timing), io(laws.estimated_error);
+}
+
 template <typename Io, typename M>
 void modes_fields(Io& io, M& modes) {
   io(modes.iteration), io(modes.share_11), io(modes.share_smooth), io(modes.share_rough);
@@ -105,23 +110,28 @@ void analysed_fields(Io& io, G& grid) {
   for (auto& solution : record.solutions) io(solution);
   auto& analysis = grid.analysis;
   io(analysis.exact), io(analysis.exact_seconds), io(analysis.theory);
+  io(analysis.direct), io(analysis.exact_best);
   for (auto& run : analysis.runs) {
     accuracy_fields(io, run);
+    laws_fields(io, run);
     io(run.replay_matches), io(run.true_error_history), io(run.energy_error_history);
     io(run.residual_history), io(run.predicted_factor), io(run.observed_factor);
-    io(run.to_reach), io(run.alpha), io(run.beta), io(run.ritz_min), io(run.ritz_max);
-    io(run.kappa_estimate);
+    io(run.to_reach), io(run.continued.start_error), io(run.continued.true_error);
+    io(run.continued.end), io(run.alpha), io(run.beta), io(run.ritz_min), io(run.ritz_max);
+    io.each(run.ritz_values, [](Io& part, auto& values) { part(values); });
+    io(run.kappa_estimate), io(run.energy_bound_holds);
     io.each(run.modes, [](Io& part, auto& modes) { modes_fields(part, modes); });
     io(run.below_discretisation_max), io(run.below_discretisation_rms);
   }
-  io(analysis.omega_sweep), io(analysis.continuous), io(analysis.discretisation);
+  io(analysis.omega_sweep), io(analysis.omega_best_measured), io(analysis.omega_best_stopping_test);
+  io(analysis.omega_optimal_run), io(analysis.continuous), io(analysis.discretisation);
 }
 
 template <typename Io, typename S>
 void summary_fields(Io& io, S& summary) {
   grid_fields(io, summary);
-  for (auto& run : summary.runs) run_fields(io, run), accuracy_fields(io, run);
-  io(summary.exact_known), io(summary.discretisation);
+  for (auto& run : summary.runs) run_fields(io, run), accuracy_fields(io, run), laws_fields(io, run);
+  io(summary.exact_known), io(summary.kappa), io(summary.discretisation);
 }
 
 }  // namespace

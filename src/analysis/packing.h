@@ -1,6 +1,8 @@
 // A grid and the session's summaries as bytes, so that another process
-// (one that draws the report's pictures) has them as the session does: what
-// one packs, the other unpacks field by field, whole.
+// forked from this one (one that draws the report's pictures) has them as
+// the session does: what one packs, the other unpacks field by field,
+// whole. A direct method's name is a pointer into the program, the same in
+// a forked process.
 #pragma once
 
 #include <functional>

@@ -37,8 +37,8 @@ TEST_F(EdgeSession, NoBrokenOrLimitedRunIsRanked) {
       }
   }
   const std::string picture = text("004-10x10-convergence.svg");
-  EXPECT_TRUE(svg_reading::shows(picture, "Gauss-Seidel: broken off after 0"));
-  EXPECT_TRUE(svg_reading::shows(text("001-3x3-convergence.svg"), "SOR: limit of 9 reached"));
+  EXPECT_TRUE(svg_reading::shows(picture, "Gauss-Seidel ERRN: broken off after 0"));
+  EXPECT_TRUE(svg_reading::shows(text("001-3x3-convergence.svg"), "SOR ERRN: limit of 9 reached"));
 }
 
 // The session's page links session.json and each grid's page; one that

@@ -116,7 +116,7 @@ for signal in TERM:143 HUP:129; do
   check "SIG$name: session.json names the twenty grids" \
     test "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["grids"]))' "$report/session.json")" = 20
   check "SIG$name: index.html links the twenty grids' pages" \
-    test "$(grep -c '<tr class="grid"><td colspan="7"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
+    test "$(grep -c '<tr class="grid"><td colspan="8"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
   check "SIG$name: scaling.svg written after the last grid" test ! "$report/scaling.svg" -ot "$report/020-22x3.html"
   check "SIG$name: no temporary file left" test -z "$(ls "$report" | grep tmp)"
 done

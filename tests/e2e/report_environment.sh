@@ -139,7 +139,7 @@ pages=$(ls "$scratch/cpu" | grep -c '^[0-9]*-80x80\.html$')
 check "a soft CPU limit: session.json names every grid with a page" test "$(python3 -c '
 import json, sys; print(len(json.load(open(sys.argv[1]))["grids"]))' "$scratch/cpu/session.json")" = "$pages"
 check "a soft CPU limit: index.html links every grid's page" \
-  test "$(grep -c '<tr class="grid"><td colspan="7"><a href=' "$scratch/cpu/index.html")" = "$pages"
+  test "$(grep -c '<tr class="grid"><td colspan="8"><a href=' "$scratch/cpu/index.html")" = "$pages"
 check "a soft CPU limit: the final screen written, every grid with a page on it" \
   test "$(grep -c '^number of grid points=80\*80=6400$' "$scratch/cpu.out")" -ge "$pages"
 
