@@ -98,18 +98,22 @@ class Helpers {
     std::unique_lock call(calling_, std::try_to_lock);
     if (!call.owns_lock()) return run_here(tasks);
     if (threads_.size() < wanted) start(wanted);
+    // As many helpers as the call wants take part, each with a ticket; the
+    // others sleep on.
+    const std::size_t taking_part = std::min(wanted, threads_.size());
     {
       const std::lock_guard lock(mutex_);
       tasks_ = tasks;
       next_ = 0;
       failure_ = nullptr;
+      tickets_ = taking_part;
       finished_ = 0;
       ++round_;
     }
-    wake_.notify_all();
+    for (std::size_t h = 0; h < taking_part; ++h) wake_.notify_one();
     work();
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return finished_ == threads_.size(); });
+    done_.wait(lock, [&] { return finished_ == taking_part; });
     if (failure_) std::rethrow_exception(failure_);
   }
 
@@ -121,6 +125,8 @@ class Helpers {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return round_ != seen; });
         seen = round_;
+        if (tickets_ == 0) continue;  // woken, but not wanted this round
+        --tickets_;
       }
       work();
       {
@@ -177,7 +183,7 @@ class Helpers {
   std::vector<pthread_t> threads_;
   std::span<const std::function<void()>> tasks_;
   std::atomic<std::size_t> next_{0};
-  std::size_t round_ = 0, finished_ = 0;
+  std::size_t round_ = 0, tickets_ = 0, finished_ = 0;
   std::size_t started_in_ = 0;  // the round before the one the newest helpers started for
   std::exception_ptr failure_;
 };
