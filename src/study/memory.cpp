@@ -1,0 +1,76 @@
+// Measuring and foreseeing the study's memory.
+#include "study/memory.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace study {
+namespace {
+
+// The value of the line "KEY: N kB" of a /proc file, in bytes.
+std::optional<std::uint64_t> kilobytes_line(const char* path, const std::string& key) {
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);)
+    if (line.starts_with(key + ":")) {
+      std::istringstream value(line.substr(key.size() + 1));
+      std::uint64_t kilobytes;
+      if (value >> kilobytes) return kilobytes * 1024;
+    }
+  return std::nullopt;
+}
+
+// A control group's limit less its use, when it has a limit.
+std::optional<std::uint64_t> control_group_free() {
+  std::ifstream limit_file("/sys/fs/cgroup/memory.max"), current_file("/sys/fs/cgroup/memory.current");
+  std::uint64_t limit, current;
+  if (!(limit_file >> limit) || !(current_file >> current)) return std::nullopt;  // "max": none
+  return limit > current ? limit - current : 0;
+}
+
+}  // namespace
+
+void restart_peak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5\n";  // the high-water mark of the resident set
+}
+
+std::uint64_t peak_resident_bytes() {
+  return kilobytes_line("/proc/self/status", "VmHWM").value_or(0);
+}
+
+std::uint64_t available_bytes() {
+  std::uint64_t available =
+      kilobytes_line("/proc/meminfo", "MemAvailable").value_or(std::numeric_limits<std::uint64_t>::max());
+  if (const auto group = control_group_free()) available = std::min(available, *group);
+  return available;
+}
+
+std::uint64_t base_bytes() { return 96ull << 20; }
+
+std::uint64_t bytes_needed(Family method, std::int64_t unknowns, std::int64_t local_unknowns,
+                           bool first_process) {
+  // Measured peaks less the base, per unknown of the process's share.
+  double per_unknown = 0;
+  switch (method) {
+    case Family::gauss_seidel:
+    case Family::sor:
+    case Family::sor_optimal: per_unknown = 150; break;
+    case Family::cg: per_unknown = 180; break;
+    case Family::cg_icc: per_unknown = 220; break;
+    case Family::cg_gamg: per_unknown = 500; break;
+    case Family::cg_boomeramg: per_unknown = 600; break;
+    case Family::cg_mg: per_unknown = 300; break;
+    // The factor of a nested-dissection order grows as N log N.
+    case Family::cholesky:
+      per_unknown = 150 + 12 * std::log2(static_cast<double>(std::max<std::int64_t>(unknowns, 2)));
+      break;
+    case Family::sine_transform: per_unknown = 150; break;
+  }
+  // x* whole on the first process: the transform's values and a vector of them.
+  const double exact = first_process ? 16.0 * static_cast<double>(unknowns) : 0;
+  return static_cast<std::uint64_t>(per_unknown * static_cast<double>(local_unknowns) + exact);
+}
+
+}  // namespace study
