@@ -11,11 +11,13 @@
 #include <string_view>
 #include <utility>
 
+#include "documents/contents.h"
 #include "frontend/open_front_end.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
 #include "pc/escaped.h"
 #include "pc/machine.h"
+#include "record/facts.h"
 #include "report/files.h"
 #include "report/report.h"
 #include "solvers/observer.h"
@@ -57,7 +59,7 @@ const std::string& usage() {
       "text once it has scrolled off or the program has ended.\n"
       "\n" +
       wrapped("--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if "
-              "missing: " + report::files_in_words() + ". A DIR that already holds a report, "
+              "missing: " + documents::files_in_words() + ". A DIR that already holds a report, "
               "or is in use by another session, is refused.") +
       "The session itself is the same. See varno(1).\n"
       "\n" +
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
+    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION));
     solvers::set_observer(&session_report->observer());
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "report/theory.h"
+#include "analysis/theory.h"
 #include "study/extrapolation.h"
 #include "study/memory.h"
 #include "study/multigrid.h"
@@ -29,7 +29,7 @@ double sor_factor_of(Family family, const Grid& grid) {
     case Family::gauss_seidel: return 1;
     case Family::sor: return 1.5;
     default:
-      return report::grid_theory(static_cast<int>(grid.nx), static_cast<int>(grid.ny)).omega_optimal;
+      return analysis::grid_theory(static_cast<int>(grid.nx), static_cast<int>(grid.ny)).omega_optimal;
   }
 }
 
