@@ -48,6 +48,15 @@ class Directory {
   // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
 
+  // The content of the file `name` in the directory, never through a link:
+  // none and no reason when there is no such file, none and the reason when
+  // it cannot be read.
+  struct Read {
+    std::optional<std::string> content;
+    std::string failure;
+  };
+  Read read(const std::string& name) const;
+
   // The directory as the user named it.
   const std::string& path() const { return path_; }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "record/facts.h"
 #include "study/grid.h"
 #include "study/methods.h"
 #include "study/options.h"
@@ -42,6 +43,7 @@ struct TargetResult {
 };
 
 struct RunResult {
+  int study = 0;  // the run of the study that made it: its index in StudyRecord::studies
   Family family;
   std::string method, label;  // as methods.h names them on the run's processes
   Grid grid;
@@ -67,6 +69,32 @@ struct GridResult {
   double exact_residual = 0;  // max |b - A x*| / max |b|
   std::vector<RunResult> runs;
 };
+
+// One run of the study (of varno-study, that is): the program's facts, the
+// processes it ran on, and the machine's load average when it started,
+// since the seconds depend on both.
+struct StudyFacts {
+  record::SessionFacts facts;
+  int processes = 1;
+  std::string load;  // the 1-, 5- and 15-minute load averages: "0.52 0.71 0.80"
+};
+
+// Everything a report holds: the runs of every study merged into it.
+struct StudyRecord {
+  std::vector<StudyFacts> studies;
+  std::vector<GridResult> grids;
+};
+
+// The figure a run adds to the study's: the seconds to the true-error
+// target, setup and solve, measured; none when the run did not reach it.
+std::optional<double> seconds_to_true_error(const RunResult& run);
+
+// Adds the grids of a new study to `record`: a run replaces the one of the
+// same method on the same grid, processes and series, and the grids are
+// kept in the order of their series, processes and unknowns.
+void merge(StudyRecord& record, StudyFacts facts, std::vector<GridResult> grids);
+
+const char* series_name(Scaling series);  // "sizes", "strong", "weak"
 
 
 }  // namespace study

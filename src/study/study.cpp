@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "record/facts.h"
 #include "study/memory.h"
 #include "study/options.h"
 #include "study/petsc.h"
 #include "study/problem.h"
 #include "study/progress.h"
+#include "study/publish.h"
 #include "study/run.h"
 #include "study/table.h"
 
@@ -93,11 +97,20 @@ std::optional<std::string> plan(const Options& options, std::vector<Planned>& pl
   return std::nullopt;
 }
 
-int run_study(const Options& options) {
+// The machine's load averages, as /proc/loadavg begins: "0.52 0.71 0.80".
+std::string load_average() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  if (!(file >> one >> five >> fifteen)) return "unknown";
+  return one + " " + five + " " + fifteen;
+}
+
+// Every grid's runs; the status 2 and none when a size is refused.
+std::optional<std::vector<GridResult>> run_study(const Options& options) {
   std::vector<Planned> planned;
   if (const auto refusal = plan(options, planned)) {
     say(stderr, "varno-study: " + *refusal + "\n");
-    return 2;
+    return std::nullopt;
   }
   const int p = processes();
   Progress progress(rank() == 0);
@@ -117,7 +130,24 @@ int run_study(const Options& options) {
     }
     results.push_back(std::move(grid));
   }
-  return 0;
+  return results;
+}
+
+// The report's directory, claimed by the first process before anything
+// runs; the refusal, said by it, ends every process.
+bool claim_report(const Options& options, std::optional<StudyReport>& report) {
+  int refused = 0;
+  if (options.report && rank() == 0) {
+    auto opened = StudyReport::open(*options.report);
+    if (auto* why = std::get_if<std::string>(&opened)) {
+      say(stderr, "varno-study: " + *why + "\n");
+      refused = 1;
+    } else {
+      report.emplace(std::move(std::get<StudyReport>(opened)));
+    }
+  }
+  check(MPI_Bcast(&refused, 1, MPI_INT, 0, PETSC_COMM_WORLD));
+  return refused == 0;
 }
 
 }  // namespace
@@ -129,6 +159,9 @@ int study_main(int argc, char** argv, const char* version) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const Request request = read_options(arguments);
   int status = 0;
+  std::optional<StudyReport> report;  // the first process's, written once MPI is done
+  StudyFacts facts{record::session_facts(version), processes(), load_average()};
+  std::optional<std::vector<GridResult>> results;
   if (std::holds_alternative<Help>(request)) {
     say(stdout, usage());
   } else if (std::holds_alternative<Version>(request)) {
@@ -136,10 +169,20 @@ int study_main(int argc, char** argv, const char* version) {
   } else if (const auto* refusal = std::get_if<Refusal>(&request)) {
     say(stderr, "varno-study: " + refusal->reason + "\n" + "try varno-study --help\n");
     status = 2;
+  } else if (const Options& options = std::get<Options>(request); !claim_report(options, report)) {
+    status = 2;
   } else {
-    status = run_study(std::get<Options>(request));
+    results = run_study(options);
+    if (!results) status = 2;
   }
   check(PetscFinalize());
+  // The pictures are drawn in processes of their own, forked once MPI is done.
+  if (report && results) {
+    const std::vector<std::string> failures = report->write(std::move(facts), std::move(*results));
+    for (const std::string& line : failures) std::fprintf(stderr, "%s\n", line.c_str());
+    std::printf("\nthe report: %s/study.html\n", report->path().c_str());
+    if (!failures.empty()) status = 1;
+  }
   return status;
 }
 

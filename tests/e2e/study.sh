@@ -57,6 +57,61 @@ check "a run cut short says so" grep -qE \
   '^Gauss-Seidel +~[0-9]+ +~[0-9]+ +~[0-9.e+-]+ +~[0-9.e+-]+ .* cut by the budget after [0-9]+ \(~ extrapolated\)$' \
   "$scratch/out"
 
+# The report: study.json, the pictures and the page, merged run by run.
+report=$scratch/report
+on 1 --grids 34x34,50x50,66x66 --methods gauss_seidel,cg,cg_mg,cholesky,sine_transform --report "$report"
+check "a study with a report ends well" [ $? = 0 ]
+check "the study names its report" has "the report: $report/study.html"
+for file in study.json study.html study-iterations.svg study-seconds.svg study-seconds-per-unknown.svg; do
+  check "the report has $file" [ -s "$report/$file" ]
+done
+check "no speed-ups without a scaling study" [ ! -e "$report/study-speedup.svg" ]
+study_json() {  # a Python expression over the document d, true or false
+  python3 -c "import json, sys; d = json.load(open('$report/study.json')); sys.exit(0 if ($1) else 1)"
+}
+check "study.json holds every run" study_json 'len(d["runs"]) == 15'
+check "each run has the study's fields" study_json \
+  'all(set(["method", "nx", "ny", "unknowns", "processes", "iterations", "true_error_iterations",
+            "setup_seconds", "solve_seconds", "memory_bytes", "capped"]) <= set(r) for r in d["runs"])'
+check "unknowns are the interior nodes" study_json \
+  'all(r["unknowns"] == (r["nx"] - 2) * (r["ny"] - 2) for r in d["runs"])'
+check "a direct solve has no iterations" study_json \
+  'all(r["iterations"] is None for r in d["runs"] if r["method"] in ("cholesky_cholmod", "sine_transform"))'
+check "the direct solves reach the residual's target" study_json \
+  'all(r["final_residual"] < 1e-12 for r in d["runs"] if r["iterations"] is None)'
+# Over grids of 1024 to 4096 unknowns the methods' laws already show.
+check "Gauss-Seidel's iterations grow as the unknowns" study_json \
+  '0.9 <= d["scaling"]["iterations"]["gauss_seidel"] <= 1.1'
+check "CG's iterations grow as their square root" study_json '0.4 <= d["scaling"]["iterations"]["cg"] <= 0.6'
+check "multigrid's iterations do not grow" study_json 'abs(d["scaling"]["iterations"]["cg_mg"]) <= 0.1'
+check "every picture is whole SVG" python3 -c "
+import sys, xml.dom.minidom
+for name in sys.argv[1:]: xml.dom.minidom.parse(name)" "$report"/*.svg
+on 1 --scaling strong --grids 66x66 --methods cg,gauss_seidel --report "$report"
+check "a strong scaling study on one process" [ $? = 0 ]
+on 2 --scaling strong --grids 66x66 --methods cg,gauss_seidel --report "$report"
+check "a strong scaling study on two processes" [ $? = 0 ]
+check "the studies merged" study_json 'len(d["runs"]) == 19 and len(d["studies"]) == 3'
+check "the speed-up of CG is there" study_json \
+  '[s["method"] for s in d["speedup"]["strong"]] == ["cg"] and list(d["speedup"]["strong"][0]["ratio"]) == ["1", "2"]'
+check "the speed-ups' picture is drawn" [ -s "$report/study-speedup.svg" ]
+check "the page shows the speed-ups" grep -q 'src="study-speedup.svg"' "$report/study.html"
+
+before=$(cat "$report/study.json")
+printf 'not json' >"$scratch/not-json" && mkdir "$scratch/broken" && cp "$scratch/not-json" "$scratch/broken/study.json"
+on 1 --grids 20x20 --report "$scratch/broken"
+check "a study.json that is not one is refused" [ $? = 2 ]
+check "the refusal says why" has "varno-study: $scratch/broken/study.json cannot be merged with: it is not JSON" err
+check "nothing runs before the report's refusal" [ ! -s "$scratch/out" ]
+check "the file refused is kept" [ "$(cat "$scratch/broken/study.json")" = "not json" ]
+on 1 --grids 20x20 --report "$scratch/not-json"
+check "a report that is a file is refused" [ $? = 2 ]
+check "the refusal names the file" has "varno-study: '$scratch/not-json' is not a directory" err
+mkdir "$scratch/session" && touch "$scratch/session/index.html"
+on 1 --grids 20x20 --report "$scratch/session"
+check "a varno session's report is refused" [ $? = 2 ]
+check "the study left the earlier report alone" [ "$(cat "$report/study.json")" = "$before" ]
+
 on 1 --help
 check "--help" [ $? = 0 ]
 check "--help tells the usage" has "usage: varno-study"
