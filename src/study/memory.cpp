@@ -47,28 +47,33 @@ std::uint64_t available_bytes() {
   return available;
 }
 
-std::uint64_t base_bytes() { return 96ull << 20; }
+// Measured on one process (peak resident memory of 642x642 and 1282x1282
+// runs, the difference over the difference of their unknowns: the bytes a
+// further unknown takes), rounded up by a tenth; what a process takes
+// before any grid was 44 to 62 MiB.
+std::uint64_t base_bytes() { return 64ull << 20; }
 
 std::uint64_t bytes_needed(Family method, std::int64_t unknowns, std::int64_t local_unknowns,
                            bool first_process) {
-  // Measured peaks less the base, per unknown of the process's share.
   double per_unknown = 0;
   switch (method) {
     case Family::gauss_seidel:
     case Family::sor:
-    case Family::sor_optimal: per_unknown = 150; break;
-    case Family::cg: per_unknown = 180; break;
-    case Family::cg_icc: per_unknown = 220; break;
-    case Family::cg_gamg: per_unknown = 500; break;
-    case Family::cg_boomeramg: per_unknown = 600; break;
-    case Family::cg_mg: per_unknown = 300; break;
-    // The factor of a nested-dissection order grows as N log N.
+    case Family::sor_optimal: per_unknown = 225; break;   // measured 203
+    case Family::cg: per_unknown = 235; break;            // 211
+    case Family::cg_icc: per_unknown = 305; break;        // 276
+    case Family::cg_gamg: per_unknown = 540; break;       // 488
+    case Family::cg_boomeramg: per_unknown = 520; break;  // 469
+    case Family::cg_mg: per_unknown = 470; break;         // 426
+    // The factor of a fill-reducing order grows as N log N: 816 a further
+    // unknown over these sizes, where log2 N is 19 to 21.
     case Family::cholesky:
-      per_unknown = 150 + 12 * std::log2(static_cast<double>(std::max<std::int64_t>(unknowns, 2)));
+      per_unknown = 45 * std::log2(static_cast<double>(std::max<std::int64_t>(unknowns, 2)));
       break;
-    case Family::sine_transform: per_unknown = 150; break;
+    case Family::sine_transform: per_unknown = 205; break;  // 184
   }
-  // x* whole on the first process: the transform's values and a vector of them.
+  // x* whole on the first process while it is solved for: the transform's
+  // values and a vector of them.
   const double exact = first_process ? 16.0 * static_cast<double>(unknowns) : 0;
   return static_cast<std::uint64_t>(per_unknown * static_cast<double>(local_unknowns) + exact);
 }
