@@ -42,6 +42,19 @@ std::variant<StudyReport, std::string> StudyReport::open(const std::string& path
   return StudyReport(std::move(*claimed.directory), std::move(record));
 }
 
+std::optional<std::string> StudyReport::write_data(const StudyRecord& record) const {
+  const auto failure = directory_.write("study.json", documents::json_text(study_document(record)));
+  if (!failure) return std::nullopt;
+  return "varno-study: cannot write " + path() + "/study.json: " + *failure;
+}
+
+std::optional<std::string> StudyReport::keep(const StudyFacts& facts,
+                                             const std::vector<GridResult>& grids) const {
+  StudyRecord so_far = record_;
+  merge(so_far, facts, grids);
+  return write_data(so_far);
+}
+
 std::vector<std::string> StudyReport::write(StudyFacts facts, std::vector<GridResult> grids) {
   merge(record_, std::move(facts), std::move(grids));
   std::vector<std::string> failures;
@@ -55,7 +68,7 @@ std::vector<std::string> StudyReport::write(StudyFacts facts, std::vector<GridRe
       if (!has_file(record_, file)) continue;
       const std::string name = file.name;
       if (file.content == StudyContent::kData) {
-        written(name, directory_.write(name, documents::json_text(study_document(record_))));
+        if (const auto failure = write_data(record_)) failures.push_back(*failure);
       } else if (file.content != StudyContent::kPage) {
         const std::string failure = "varno-study: cannot draw " + path() + "/" + name;
         drawing.start({{[this, content = file.content, name, failure] {

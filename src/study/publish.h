@@ -19,6 +19,10 @@ class StudyReport {
   // directory is refused or holds a study.json that is not a study's.
   static std::variant<StudyReport, std::string> open(const std::string& path);
 
+  // Writes study.json with the new study's grids so far merged in, so that
+  // a study ended before its last grid keeps what it measured; the line
+  // that says why it could not be written.
+  std::optional<std::string> keep(const StudyFacts& facts, const std::vector<GridResult>& grids) const;
   // Merges the new study's grids and writes every file; the line of each
   // file that could not be written, empty when all were.
   std::vector<std::string> write(StudyFacts facts, std::vector<GridResult> grids);
@@ -28,6 +32,7 @@ class StudyReport {
  private:
   StudyReport(report::Directory directory, StudyRecord record)
       : directory_(std::move(directory)), record_(std::move(record)) {}
+  std::optional<std::string> write_data(const StudyRecord& record) const;
 
   report::Directory directory_;
   StudyRecord record_;

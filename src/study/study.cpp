@@ -105,13 +105,33 @@ std::string load_average() {
   return one + " " + five + " " + fifteen;
 }
 
-// Every grid's runs; the status 2 and none when a size is refused.
-std::optional<std::vector<GridResult>> run_study(const Options& options) {
+// The report's directory, claimed by the first process before anything
+// runs; the refusal, said by it, ends every process.
+bool claim_report(const Options& options, std::optional<StudyReport>& report) {
+  int refused = 0;
+  if (options.report && rank() == 0) {
+    auto opened = StudyReport::open(*options.report);
+    if (auto* why = std::get_if<std::string>(&opened)) {
+      say(stderr, "varno-study: " + *why + "\n");
+      refused = 1;
+    } else {
+      report.emplace(std::move(std::get<StudyReport>(opened)));
+    }
+  }
+  check(MPI_Bcast(&refused, 1, MPI_INT, 0, PETSC_COMM_WORLD));
+  return refused == 0;
+}
+
+// Every grid's runs, once the sizes and the report's directory are
+// accepted; none when either is refused.
+std::optional<std::vector<GridResult>> run_study(const Options& options, const StudyFacts& facts,
+                                                 std::optional<StudyReport>& report) {
   std::vector<Planned> planned;
   if (const auto refusal = plan(options, planned)) {
     say(stderr, "varno-study: " + *refusal + "\n");
     return std::nullopt;
   }
+  if (!claim_report(options, report)) return std::nullopt;
   const int p = processes();
   Progress progress(rank() == 0);
   const RunSettings settings{p, options.scaling, options.budget_seconds};
@@ -129,25 +149,10 @@ std::optional<std::vector<GridResult>> run_study(const Options& options) {
       say(stdout, run_row(grid.runs.back()));
     }
     results.push_back(std::move(grid));
+    if (report)
+      if (const auto failure = report->keep(facts, results)) say(stderr, *failure + "\n");
   }
   return results;
-}
-
-// The report's directory, claimed by the first process before anything
-// runs; the refusal, said by it, ends every process.
-bool claim_report(const Options& options, std::optional<StudyReport>& report) {
-  int refused = 0;
-  if (options.report && rank() == 0) {
-    auto opened = StudyReport::open(*options.report);
-    if (auto* why = std::get_if<std::string>(&opened)) {
-      say(stderr, "varno-study: " + *why + "\n");
-      refused = 1;
-    } else {
-      report.emplace(std::move(std::get<StudyReport>(opened)));
-    }
-  }
-  check(MPI_Bcast(&refused, 1, MPI_INT, 0, PETSC_COMM_WORLD));
-  return refused == 0;
 }
 
 }  // namespace
@@ -169,10 +174,8 @@ int study_main(int argc, char** argv, const char* version) {
   } else if (const auto* refusal = std::get_if<Refusal>(&request)) {
     say(stderr, "varno-study: " + refusal->reason + "\n" + "try varno-study --help\n");
     status = 2;
-  } else if (const Options& options = std::get<Options>(request); !claim_report(options, report)) {
-    status = 2;
   } else {
-    results = run_study(options);
+    results = run_study(std::get<Options>(request), facts, report);
     if (!results) status = 2;
   }
   check(PetscFinalize());
