@@ -75,9 +75,11 @@ std::vector<Speedup> speedups(const StudyRecord& record, Scaling series) {
     std::map<int, double> seconds;
   };
   std::map<std::tuple<std::string, std::int64_t, std::int64_t>, Group> groups;
+  const bool strong = series == Scaling::strong;
   for (const GridResult& grid : record.grids) {
-    if (grid.series != series) continue;
-    const bool strong = series == Scaling::strong;
+    // A run on a grid of the series of sizes is as good a measurement for
+    // the strong scaling of that grid.
+    if (grid.series != series && !(strong && grid.series == Scaling::sizes)) continue;
     const std::int64_t share = grid.grid.unknowns() / grid.processes;
     for (const RunResult& run : grid.runs) {
       const auto seconds = seconds_to_true_error(run);

@@ -51,6 +51,8 @@ std::string line_key(const ScalingLine& line);
 // speed-up (ideally the processes); for a weak one, with the same unknowns
 // a process, the efficiency (ideally 1). Only a method of the same name on
 // every number of processes has one: process-local SOR is not Gauss-Seidel.
+// A strong scaling study takes the runs of the series of sizes on its grid
+// too, which measure the same.
 struct Speedup {
   Family family;
   std::string method, label;  // the label names the grid or the share of a process
