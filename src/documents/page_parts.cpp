@@ -149,6 +149,14 @@ std::string key() {
          "converged; equal shown figures are marked alike</dd>\n</dl>\n";
 }
 
+// A paced session says so after its facts: its runs' times are the pace's.
+std::string pace_said(const record::SessionFacts& facts) {
+  if (!facts.pace) return "";
+  return "; the solvers paced at " + std::to_string(*facts.pace) +
+         " thousand floating-point operations a second (--pace), the analysis's runs off the "
+         "screen unpaced";
+}
+
 }  // namespace
 
 std::string outcome_class(const char* outcome) {
@@ -193,7 +201,7 @@ std::string facts_paragraph(const std::string& program, const record::SessionFac
   return "<p class=\"facts\">" + program + " " + html_text(facts.version) + ", started " +
          html_text(facts.started) + ", on " + html_text(facts.processor) + "; built by " +
          html_text(facts.compiler) + ", " + html_text(facts.build_type) + ": " +
-         html_text(facts.flags) + "</p>\n";
+         html_text(facts.flags) + pace_said(facts) + "</p>\n";
 }
 
 std::string page_start(const std::string& title, const record::SessionFacts& facts) {

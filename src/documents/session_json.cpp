@@ -51,6 +51,7 @@ void session_json(const record::SessionFacts& facts, const analysis::Summaries& 
   document["compiler"] = facts.compiler;
   document["build_type"] = facts.build_type;
   document["flags"] = facts.flags;
+  document["pace_kflops"] = facts.pace ? ordered_json(*facts.pace) : ordered_json(nullptr);
   document["scaling"] = scaling_document(grids);
   document["grids"] = ordered_json::array();
   // The document with no grids ends '"grids": []', the array closed, and

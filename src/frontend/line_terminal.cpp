@@ -121,6 +121,12 @@ void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   }
 }
 
+// A paced run's wait takes typed keys as a key poll would, so that Ctrl-C
+// and Ctrl-Z are seen at once.
+void LineTerminal::wait_a_while(pc::Machine& machine, pc::Instant until) {
+  if (input_by(until)) read_keys(machine, false);
+}
+
 void LineTerminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
   for (const std::uint8_t code : codes)
     if (!guard_.control_key(code)) machine.type_key(code);

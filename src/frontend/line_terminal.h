@@ -36,6 +36,7 @@ class LineTerminal : public FrontEnd {
  private:
   LineTerminal() = default;
   void read_keys(pc::Machine& machine, bool wait) override;
+  void wait_a_while(pc::Machine& machine, pc::Instant until) override;
   void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
   // Brings the terminal's line up to `length` cells of the row.
   void write_up_to(std::span<const pc::Cell> row, std::size_t length);

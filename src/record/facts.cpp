@@ -6,9 +6,10 @@
 
 namespace record {
 
-SessionFacts session_facts(const std::string& version) {
+SessionFacts session_facts(const std::string& version, std::optional<int> pace) {
   SessionFacts facts;
   facts.version = version;
+  facts.pace = pace;
   // VARNO_COMPILER, VARNO_BUILD_TYPE and VARNO_FLAGS come from the build.
   facts.compiler = VARNO_COMPILER;
   facts.build_type = VARNO_BUILD_TYPE;

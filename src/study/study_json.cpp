@@ -152,7 +152,8 @@ StudyRecord read_record(const Json& document) {
     StudyFacts facts;
     facts.facts = {s.at("version").get<std::string>(), s.at("started").get<std::string>(),
                    s.at("processor").get<std::string>(), s.at("compiler").get<std::string>(),
-                   s.at("build_type").get<std::string>(), s.at("flags").get<std::string>()};
+                   s.at("build_type").get<std::string>(), s.at("flags").get<std::string>(),
+                   std::nullopt};  // the study's runs are never paced
     facts.processes = s.at("processes").get<int>();
     facts.load = s.at("load").get<std::string>();
     record.studies.push_back(std::move(facts));

@@ -45,4 +45,17 @@ TEST(PageParts, AProcessorNameThatIsNoUtf8) {
   EXPECT_NO_THROW(json(html).dump()) << "the page is valid UTF-8";
 }
 
+// A paced session's pages say its pace with its facts, and that the
+// analysis's runs were not paced; an unpaced one's say nothing of a pace.
+TEST(PageParts, APacedSessionSaysItsPace) {
+  record::SessionFacts facts = facts_of_a_test();
+  EXPECT_EQ(documents::page_start("t", facts).find("pace"), std::string::npos);
+  facts.pace = 50;
+  const std::string page = documents::page_start("t", facts);
+  const std::string said =
+      "; the solvers paced at 50 thousand floating-point operations a second (--pace), the "
+      "analysis's runs off the screen unpaced</p>";
+  EXPECT_NE(page.find(said), std::string::npos) << page;
+}
+
 }  // namespace

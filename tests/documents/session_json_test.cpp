@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ TEST(SessionJson, TheSessionNamesTheBuild) {
   EXPECT_EQ(session["compiler"], facts.compiler);
   EXPECT_EQ(session["build_type"], facts.build_type);
   EXPECT_EQ(session["flags"], facts.flags);
+}
+
+// session.json says whether the session's runs were paced, and at what pace.
+TEST(SessionJson, TheSessionNamesItsPace) {
+  for (const std::optional<int> pace : {std::optional<int>(), std::optional<int>(50)}) {
+    record::SessionFacts facts = facts_of_a_test();
+    facts.pace = pace;
+    std::string text;
+    documents::session_json(facts, {}, [&](std::string_view piece) { text += piece; });
+    const json session = json::parse(text);
+    ASSERT_TRUE(session.contains("pace_kflops"));
+    if (pace) EXPECT_EQ(session["pace_kflops"], 50);
+    else EXPECT_TRUE(session["pace_kflops"].is_null());
+  }
 }
 
 // session.json, written a grid at a time, is the text of its whole document

@@ -1,7 +1,10 @@
-// The stand-in PC's services: teletype, scroll, text memory, keyboard.
+// The stand-in PC's services: teletype, scroll, text memory, keyboard, the
+// coprocessor's pace.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/machine.h"
@@ -91,6 +94,57 @@ TEST(Machine, KeysComeOldestFirstAndEndOfInputReadsAsEnter) {
   EXPECT_FALSE(m.key_waiting());
   EXPECT_EQ(m.wait_key(), 0x0D);  // no one at this machine
   EXPECT_EQ(m.wait_key(), 0x0D);
+}
+
+// Records the ends of the waits it is asked for and waits for none.
+struct WaitsRecorded : pc::Host {
+  std::vector<pc::Instant> waits;
+  void wait_until(pc::Machine&, pc::Instant until) override { waits.push_back(until); }
+};
+
+using std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+TEST(Machine, APacedMachineHoldsEachRunsWorkToItsPace) {
+  WaitsRecorded host;
+  pc::Machine m(host);
+  m.set_pace(2.0);  // operations a second: no test is ever behind such a pace
+  for (int run = 0; run < 2; ++run) {
+    const auto before = steady_clock::now();
+    m.work_from_now();
+    const auto after = steady_clock::now();
+    m.work(1000);
+    m.work(500);
+    m.work(3);
+    ASSERT_EQ(host.waits.size(), 3u * (run + 1));
+    const pc::Instant* waits = &host.waits[3 * run];
+    EXPECT_GE(waits[0], before + 500s) << "a run counts from its own start";
+    EXPECT_LE(waits[0], after + 500s);
+    EXPECT_EQ(waits[1] - waits[0], 250s);
+    EXPECT_EQ(waits[2] - waits[1], 1500ms);
+  }
+}
+
+TEST(Machine, AnUnpacedMachineNeverWaits) {
+  WaitsRecorded host;
+  pc::Machine m(host);
+  m.work_from_now();
+  m.work(1e12);
+  EXPECT_TRUE(host.waits.empty());
+}
+
+TEST(Machine, APacedMachineLetsALongLagGo) {
+  WaitsRecorded host;
+  pc::Machine m(host);
+  m.set_pace(1e9);
+  m.work_from_now();
+  std::this_thread::sleep_for(100ms);  // twice the lag that is made up
+  const auto behind = steady_clock::now();
+  m.work(1e6);  // a millisecond's work, long done: no wait
+  EXPECT_TRUE(host.waits.empty());
+  m.work(1e12);  // a thousand seconds from when the lag was let go
+  ASSERT_EQ(host.waits.size(), 1u);
+  EXPECT_GE(host.waits[0], behind + 1000s);
 }
 
 }  // namespace

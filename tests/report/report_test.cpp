@@ -16,6 +16,9 @@
 #include "console/fields.h"
 #include "console/line.h"
 #include "documents/contents.h"
+#include "driver/tstrun.h"
+#include "pc/machine.h"
+#include "solvers/pace.h"
 #include "problem.h"
 #include "recorded_grid.h"
 #include "report_session.h"
@@ -175,6 +178,37 @@ TEST(Report, ASingularSystemHasNoExactSolutionAndTheReportGoesOn) {
   EXPECT_TRUE(fs::exists(directory / "001-4x4-map.svg"));
   EXPECT_FALSE(fs::exists(directory / "001-4x4-error.svg"));
   EXPECT_TRUE(fs::exists(directory / "index.html"));
+}
+
+// A paced session: the machine waits at each error measure of the three
+// runs on the screen, and at none of the analysis's runs off the screen.
+TEST_F(ReportTest, APacedSessionsRunsOffTheScreenAreNotPaced) {
+  struct WaitsCounted : pc::Host {
+    std::size_t waits = 0;
+    void wait_until(pc::Machine&, pc::Instant) override { ++waits; }
+  } host;
+  pc::Machine machine(host);
+  machine.set_pace(1.0);  // a second an operation: a wait that slept would never end
+  machine.set_clock({12, 0, 0, 0});
+  const pc::Machine::Use use(machine);
+  solvers::Pacer pacer(&report->observer());
+  solvers::set_observer(&pacer);
+  driver::reset_tstrun();
+  solvers::NodeArrays a;
+  console::Line LINE{};
+  driver::TSTRUN(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
+                 a.XGS.data(), a.XSOR.data(), a.XHSV.data(), a.WK1.data(), a.WK2.data(),
+                 a.WK3.data(), a.WK4.data(), 10, 10, 100, LINE);
+  report->finish();
+  EXPECT_TRUE(report->failures().empty());
+  const json grid = read("001-10x10.json");
+  std::size_t measures = 0;
+  for (const json& run : grid["runs"]) {
+    measures += run["history"].size();
+    EXPECT_TRUE(run["replay_matches"]) << run["solver"] << " was replayed off the screen";
+  }
+  EXPECT_GT(grid["omega_sweep"].size(), 20u) << "SOR was swept off the screen";
+  EXPECT_EQ(host.waits, measures);
 }
 
 }  // namespace

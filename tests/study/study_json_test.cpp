@@ -35,7 +35,8 @@ RunResult run(Family family, study::Grid grid, int processes, std::int64_t itera
 }
 
 study::StudyFacts facts(int processes) {
-  return {{"1.2.0", "2027-01-01T12:00:00+0000", "a processor", "GNU 12", "Release", "-O3"}, processes,
+  return {{"1.2.0", "2027-01-01T12:00:00+0000", "a processor", "GNU 12", "Release", "-O3", std::nullopt},
+          processes,
           "0.10 0.20 0.30"};
 }
 
