@@ -65,7 +65,7 @@ std::string run_row(const RunResult& run) {
   row += padded(seconds_cell(run.true_error), 11, true) + padded(seconds_cell(run.residual), 11, true) +
          padded(seconds(run.setup.median), 10, true) +
          padded(format::three_significant(static_cast<double>(run.memory_bytes) / 1e6), 10, true);
-  if (run.capped) row += "  cut by the budget after " + std::to_string(run.iterations_made) + " (~ extrapolated)";
+  if (run.capped) row += "  ~ cut after " + std::to_string(run.iterations_made);
   if (!run.failure.empty()) row += "  " + run.failure;
   return row + "\n";
 }

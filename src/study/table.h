@@ -1,5 +1,6 @@
 // The study's results as lines of text on standard output: a heading for
-// each grid, then a row for each run, written as each run ends.
+// each grid, then a row for each run, written as each run ends; a figure
+// that a run cut short by its budget extrapolates is marked ~.
 #pragma once
 
 #include <string>

@@ -24,7 +24,7 @@ for label in Gauss-Seidel "SOR, ω = 1.5" "SOR, optimal ω" "CG + ICC(0)" "CG + 
              "CG + BoomerAMG" "CG + geometric multigrid" "Cholesky (CHOLMOD)" "sine transform (FFTW)"; do
   check "one process runs $label" [ "$(grep -c "^$label  " "$scratch/out")" = 2 ]
 done
-check "one process: no run cut short" lacks "cut by the budget"
+check "one process: no run cut short" lacks "cut after"
 
 on 2 --grids 20x20,41x30 --budget 60
 check "two processes end well" [ $? = 0 ]
@@ -54,7 +54,7 @@ check "the refusal names the processes" has "varno-study: 3x3 is too small to sh
 on 1 --grids 320x320 --methods gauss_seidel,cg --budget 0.05
 check "a run cut short ends well" [ $? = 0 ]
 check "a run cut short says so" grep -qE \
-  '^Gauss-Seidel +~[0-9]+ +~[0-9]+ +~[0-9.e+-]+ +~[0-9.e+-]+ .* cut by the budget after [0-9]+ \(~ extrapolated\)$' \
+  '^Gauss-Seidel +~[0-9]+ +~[0-9]+ +~[0-9.e+-]+ +~[0-9.e+-]+ .*  ~ cut after [0-9]+$' \
   "$scratch/out"
 
 # The report: study.json, the pictures and the page, merged run by run.
