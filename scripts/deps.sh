@@ -2,16 +2,16 @@
 # Installs the Debian packages that varno needs, when they are missing and
 # this user can install them; otherwise names them and fails. With "run",
 # only what building and running the program needs; with "study", that and
-# PETSc, OpenMPI and FFTW, which varno-study needs; with "cross", that and
+# PETSc and OpenMPI, which varno-study needs; with "cross", that and
 # the aarch64 cross compiler, qemu-user and the arm64 package lists that
 # scripts/cross-check takes its libraries from; else the study's packages and
 # the test tools too, and the locale with a decimal comma that the terminal
 # tests run a report under.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
-          liblapacke-dev libpng-dev)
+          liblapacke-dev libpng-dev libfftw3-dev)
 # PETSc brings hypre, MUMPS and CHOLMOD (SuiteSparse) with it.
-study_packages=(petsc-dev openmpi-bin libfftw3-dev)
+study_packages=(petsc-dev openmpi-bin)
 arm64_lists=no
 comma_locale=no
 case "${1:-}" in
