@@ -54,7 +54,7 @@ std::uint64_t available_bytes() {
 std::uint64_t base_bytes() { return 64ull << 20; }
 
 std::uint64_t bytes_needed(Family method, std::int64_t unknowns, std::int64_t local_unknowns,
-                           bool first_process) {
+                           int processes, bool first_process) {
   double per_unknown = 0;
   switch (method) {
     case Family::gauss_seidel:
@@ -72,6 +72,11 @@ std::uint64_t bytes_needed(Family method, std::int64_t unknowns, std::int64_t lo
       break;
     case Family::sine_transform: per_unknown = 205; break;  // 184
   }
+  // On more processes the Galerkin products of GAMG's and the geometric
+  // multigrid's setup take as much again: a process of 2 and of 4 on
+  // 2560x2560 peaked at 3260 and 1700 MB with GAMG, 2720 and 1510 with
+  // the multigrid.
+  if (processes > 1 && (method == Family::cg_gamg || method == Family::cg_mg)) per_unknown *= 2;
   // x* whole on the first process while it is solved for: the transform's
   // values and a vector of them.
   const double exact = first_process ? 16.0 * static_cast<double>(unknowns) : 0;

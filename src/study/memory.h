@@ -24,11 +24,12 @@ std::uint64_t peak_resident_bytes();
 // has free for new work.
 std::uint64_t available_bytes();
 
-// The bytes a process needs for `method` when it holds `local_unknowns` of
-// the `unknowns` of the grid, on top of what the process takes before any
-// grid; the first process also holds the whole exact solution once.
+// The bytes a process of `processes` needs for `method` when it holds
+// `local_unknowns` of the `unknowns` of the grid, on top of what the
+// process takes before any grid; the first process also holds the whole
+// exact solution once.
 std::uint64_t bytes_needed(Family method, std::int64_t unknowns, std::int64_t local_unknowns,
-                           bool first_process);
+                           int processes, bool first_process);
 // What a process takes before any grid: the program, MPI, PETSc.
 std::uint64_t base_bytes();
 

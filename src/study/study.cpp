@@ -82,7 +82,7 @@ std::optional<std::string> plan(const Options& options, std::vector<Planned>& pl
                               ((grid.interior_y() + layout->rows - 1) / layout->rows);
     std::uint64_t need = 0;
     for (const Method& method : options.methods)
-      need = std::max(need, bytes_needed(method.family, grid.unknowns(), part, rank() == 0));
+      need = std::max(need, bytes_needed(method.family, grid.unknowns(), part, p, rank() == 0));
     need += base_bytes();
     const std::uint64_t mine[2] = {need * static_cast<std::uint64_t>(sharing) > available,
                                    need};
