@@ -67,10 +67,10 @@ std::string scaling_picture(const StudyRecord& record, const ScalingFigure& figu
   const std::string heading = std::string(figure.label) + " to the true error's fall, against unknowns";
   std::vector<std::string> caption = {
       "A point a run, to the true max error falling to " + format::stopping_factor() +
-          " of its start; a line the least-squares",
-      "power law of a method's measured runs on grids of " +
-          std::to_string(static_cast<int>(kFittedFrom)) + " unknowns or more",
-      "(three sizes at least), its exponent in the legend."};
+          " of its start; a line the",
+      "least-squares power law of a method's measured runs on grids of " +
+          std::to_string(static_cast<int>(kFittedFrom)) + " unknowns",
+      "or more (three sizes at least), its exponent in the legend."};
   if (std::string(figure.key) != "iterations")
     caption.push_back("Seconds: the setup and the solve, the median of five where under a second.");
   if (lines.empty()) {
@@ -114,7 +114,7 @@ std::string scaling_picture(const StudyRecord& record, const ScalingFigure& figu
     entries.push_back({words, style.colour, line.law ? std::optional(stroke) : std::nullopt, style.marker});
   }
   if (extrapolations)
-    entries.push_back({"a run cut short by the budget: the count its observed factor extrapolates, not fitted",
+    entries.push_back({"a run cut short by the budget, at its extrapolation (not fitted)",
                        pictures::kMarkGrey, std::nullopt, Marker::kStar});
   return pictures::finish_plots(canvas, heading, 25, entries, caption, kTop + kPlot);
 }
