@@ -15,9 +15,11 @@
 namespace frontend {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM};
-constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
-                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
+// SIGXCPU: the soft limit of CPU time (ulimit -S -t) asks the program to
+// stop, as the hard limit, which kills, does not.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP};
 
 volatile std::sig_atomic_t ending_signal = 0;
 

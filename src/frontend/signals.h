@@ -1,6 +1,7 @@
-// Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2 and SIGALRM end the
-// program cleanly: a handler notes the signal, and the front end ends the
-// program at its next key poll, or at once from a write that would wait.
+// Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM and SIGXCPU
+// (the soft limit of CPU time) end the program cleanly: a handler notes the
+// signal, and the front end ends the program at its next key poll, or at
+// once from a write that would wait.
 // The crash signals (SIGQUIT, SIGABRT, SIGSEGV and the like) give a taken
 // terminal back from the handler itself and then take their default
 // action. A signal ignored when the program starts (under nohup, say) stays

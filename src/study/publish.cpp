@@ -81,7 +81,7 @@ std::vector<std::string> StudyReport::write(StudyFacts facts, std::vector<GridRe
                           return std::optional("varno-study: cannot write " + path() + "/" + name + ": " + *written);
                         },
                         failure,
-                        [&missing, name] { missing.insert(name); }}});
+                        [&missing, name](const std::string&) { missing.insert(name); }}});
       }
     }
     drawing.wait_all();
