@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # varno-study end to end under mpiexec: small grids on one process and on
 # two, sizes refused before anything runs, a run cut short by its budget,
-# and the command line's conventions. Arguments: the binary, mpiexec.
+# the report, the counts on 80x80 beside varno's own report's, and the
+# command line's conventions. Arguments: the binary, mpiexec, varno.
 set -u
-binary=$1 mpiexec=$2
+binary=$1 mpiexec=$2 varno=$3
 . "$(dirname "$0")/lib.sh"
 # However many cores this machine has, two processes may share one; none
 # is bound to a core, so that tests beside this one are not held up.
@@ -111,6 +112,20 @@ mkdir "$scratch/session" && touch "$scratch/session/index.html"
 on 1 --grids 20x20 --report "$scratch/session"
 check "a varno session's report is refused" [ $? = 2 ]
 check "the study left the earlier report alone" [ "$(cat "$report/study.json")" = "$before" ]
+
+# On 80x80 the study (double precision) and varno's report (the program's
+# own arithmetic, its runs continued past their stop) count the iterations
+# to the true error's fall alike, within 2 %.
+printf '80,80\nnn\n' | "$varno" --report "$scratch/session80" >/dev/null
+on 1 --grids 80x80 --methods gauss_seidel,sor,cg --report "$scratch/agreement"
+check "the 80x80 study ends well" [ $? = 0 ]
+check "the counts agree with varno's report within 2 %" python3 -c "
+import json, sys
+study = {r['method']: r['true_error_iterations'] for r in json.load(open(sys.argv[1]))['runs']}
+session = {r['solver']: r['to_true_reduction']['iterations'] for r in json.load(open(sys.argv[2]))['runs']}
+pairs = [('gauss_seidel', 'Gauss-Seidel'), ('sor_1.5', 'SOR'), ('cg', 'Hestenes-Stiefel')]
+sys.exit(0 if all(abs(study[a] - session[b]) <= 0.02 * session[b] for a, b in pairs) else 1)
+" "$scratch/agreement/study.json" "$scratch/session80/001-80x80.json"
 
 on 1 --help
 check "--help" [ $? = 0 ]
