@@ -98,8 +98,7 @@ class Helpers {
     std::unique_lock call(calling_, std::try_to_lock);
     if (!call.owns_lock()) return run_here(tasks);
     if (threads_.size() < wanted) start(wanted);
-    // As many helpers as the call wants take part, each with a ticket; the
-    // others sleep on.
+    // As many helpers as the call wants take part, each with a ticket.
     const std::size_t taking_part = std::min(wanted, threads_.size());
     {
       const std::lock_guard lock(mutex_);
@@ -110,7 +109,10 @@ class Helpers {
       finished_ = 0;
       ++round_;
     }
-    for (std::size_t h = 0; h < taking_part; ++h) wake_.notify_one();
+    // All are woken, those without a ticket to sleep again: this C library's
+    // notify_one can lose a wakeup (glibc's bug 25847), which left a helper
+    // asleep and its ticket untaken.
+    wake_.notify_all();
     work();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finished_ == taking_part; });
@@ -133,7 +135,7 @@ class Helpers {
         const std::lock_guard lock(mutex_);
         ++finished_;
       }
-      done_.notify_one();
+      done_.notify_all();  // not notify_one, as above
     }
   }
 
