@@ -134,10 +134,12 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
   if (!grid.exact_known()) return;
   const std::vector<double>& exact = analysis.exact;
 
-  // The three replays, each with its continued run, the sweep's runs and
-  // SOR at the optimal factor are independent of each other; the sweep's
-  // refinements follow the best of its first runs.
+  // The three replays, each with its continued run (the conjugate
+  // gradient's with its Ritz values too), the sweep's runs and SOR at the
+  // optimal factor are independent of each other; the sweep's refinements
+  // follow the best of its first runs.
   Replay replays[3];
+  RitzValues ritz;  // of the conjugate gradient's replay, made beside the sweep
   analysis.omega_sweep = omega_sweep();
   analysis.omega_optimal_run = SweepRun{};
   analysis.omega_optimal_run->omega = static_cast<float>(theory.omega_optimal);
@@ -147,6 +149,8 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
       replays[s] =
           replay(system, record.runs[s], record.histories[s], record.solutions[s], exact);
       analysis.runs[s].continued = continued_run(system, record, s, replays[s], exact);
+      if (record.runs[s].solver == Solver::kHestenesStiefel && replays[s].matches)
+        ritz = ritz_values(replays[s].alpha, replays[s].beta);
     });
   auto sweep_work = [&](std::vector<SweepRun>& runs) {
     for (SweepRun& run : runs)
@@ -193,7 +197,6 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
     run.below_discretisation_rms = first_below(continued, analysis.discretisation->rms);
     if (timed.solver != Solver::kHestenesStiefel) continue;
     run.energy_bound_holds = energy_bound_holds(run.energy_error_history, theory.cg_factor);
-    RitzValues ritz = ritz_values(seen.alpha, seen.beta);
     if (!ritz.min.empty()) run.kappa_estimate = ritz.max.back() / ritz.min.back();
     run.alpha = std::move(seen.alpha), run.beta = std::move(seen.beta);
     run.ritz_min = std::move(ritz.min), run.ritz_max = std::move(ritz.max);
