@@ -234,15 +234,27 @@ void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, D
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
   if (points.empty()) return;
+  // Each shape once, as a marker of its own, and the points as the
+  // vertices of an unstroked line that shows it at each: a few bytes a point.
+  std::string shape = "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"";
+  append_marker(shape, marker, {0, 0}, size);
+  shape += "\"/>";
+  auto defined = std::ranges::find(marker_shapes_, shape);
+  if (defined == marker_shapes_.end()) {
+    defined = marker_shapes_.insert(defined, shape);
+    over_ += "<defs><marker id=\"m" + std::to_string(defined - marker_shapes_.begin()) +
+             "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>\n";
+  }
+  over_ += "<polyline fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
+           std::to_string(defined - marker_shapes_.begin()) + ")\" points=\"";
   // A marker drawn where one of the same is already, in the same square of
   // the page a fraction of a point wide, is left out.
   std::set<std::pair<long, long>> drawn;
-  std::string d;
   for (const PagePoint& point : points)
     if (drawn.emplace(std::lround(point.x / kApart), std::lround(point.y / kApart)).second)
-      append_marker(d, marker, point, size);
-  over_ += "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"" + d +
-           "\"/>\n";
+      over_ += svg_point(point) + ' ';
+  over_.back() = '"';
+  over_ += "/>\n";
 }
 
 void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,

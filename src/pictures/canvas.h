@@ -5,8 +5,9 @@
 // A picture's canvas: a PLplot stream writing one SVG text into memory for
 // the axes, boxes and text, and beside it the elements that PLplot would
 // write heavily, one for each dash, marker or cell: lines (dashed and
-// dotted ones with a dash pattern), a path of markers, and raster images
-// of node values, one pixel block a node, that show no seams.
+// dotted ones with a dash pattern), markers (each shape once, and a line
+// with the shape at each of its points), and raster images of node
+// values, one pixel block a node, that show no seams.
 #pragma once
 
 #include <plstream.h>
@@ -89,6 +90,8 @@ class Canvas {
   FILE* file_ = nullptr;
   std::unique_ptr<plstream> stream_;
   std::string under_, over_;  // the elements of our own, below and above PLplot's
+  // The markers' shapes defined so far, each named "m" and its place here.
+  std::vector<std::string> marker_shapes_;
 };
 
 }  // namespace pictures

@@ -152,15 +152,10 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheRunsEachFigureTakes) {
   // Gauss-Seidel's points of the true error's fall, its first markers, each
   // drawn once however many runs are at it.
   const std::string scaling = text("scaling.svg");
-  std::vector<std::size_t> markers = svg_reading::elements(scaling, "path");
-  std::erase_if(markers, [&](std::size_t at) {
-    return svg_reading::attribute(scaling, at, "fill") != "#d55e00";
-  });
+  const auto markers = svg_reading::markers(scaling, "#d55e00");
   ASSERT_FALSE(markers.empty());
   if (!gauss_seidel_points.empty()) {
-    const std::string points = svg_reading::attribute(scaling, markers[0], "d");
-    EXPECT_EQ(static_cast<std::size_t>(std::count(points.begin(), points.end(), 'z')),
-              gauss_seidel_points.size());
+    EXPECT_EQ(markers[0].size(), gauss_seidel_points.size());
   }
   const std::vector<svg_reading::Text> words = svg_reading::texts(scaling);
   const bool fit = !session["scaling"]["true_error"]["iterations"]["gauss_seidel"].is_null();

@@ -100,7 +100,7 @@ TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
     ASSERT_EQ(truth.size(), n) << s;
     const svg_reading::Point star = svg_reading::markers(svg, kColours[s]).at(1).at(0);
     EXPECT_NEAR(star.x, truth.back().x, 0.02) << s;
-    EXPECT_NEAR(star.y + kStarTop, truth.back().y, 0.02) << s;
+    EXPECT_NEAR(star.y, truth.back().y, 0.02) << s;
     if (s == 2) {
       EXPECT_TRUE(svg_reading::lines(svg, kColours[s], kPrediction).empty());
       continue;

@@ -29,13 +29,11 @@ TEST(DiscretisationPicture, TheLargestStarredAndTheInteriorBoxed) {
   EXPECT_EQ(nodes.at(0.001, 0.5), kZero) << "the boundary is the grid's own";
   // The star at the largest's node.
   bool starred = false;
-  for (std::size_t at : svg_reading::elements(svg, "path"))
-    if (svg_reading::attribute(svg, at, "fill") == "#000000") {
-      const std::string d_attribute = svg_reading::attribute(svg, at, "d");
-      const double x = std::stod(d_attribute.substr(1)),
-                   centre = nodes.x + (d.at_I - 0.5) / 80 * nodes.width;
-      starred = starred || std::fabs(x - centre) < 1;
-    }
+  for (const auto& group : svg_reading::markers(svg, "#000000"))
+    for (const svg_reading::Point& star : group)
+      starred = starred ||
+                (std::fabs(star.x - (nodes.x + (d.at_I - 0.5) / 80 * nodes.width)) < 0.01 &&
+                 std::fabs(star.y - (nodes.y + (d.at_J - 0.5) / 80 * nodes.height)) < 0.01);
   EXPECT_TRUE(starred);
   // The box of the nodes a quarter of each side in: columns and rows 21 to 60.
   const auto box = svg_reading::lines(svg, "#000000", "1.00");

@@ -45,7 +45,7 @@ TEST(Pictures, TheConjugateGradientInItsOwnNorm) {
     ASSERT_FALSE(rug.empty());
     for (const std::vector<svg_reading::Point>* points : {&std::as_const(ritz), &rug[0]})
       for (const svg_reading::Point& p : *points) {
-        EXPECT_LE(p.y, lambda_min + 3) << named(g);  // a marker's start lies within its size
+        EXPECT_LE(p.y, lambda_min + 3) << named(g);  // a marker's centre, within its size
         EXPECT_GE(p.y, lambda_max - 3) << named(g);
       }
   }

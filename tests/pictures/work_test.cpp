@@ -25,11 +25,11 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
   const analysis::AnalysedGrid& grid = analysed({25, 25}).grid;
   const std::string svg = pictures::work_svg(grid);
   const double floor = svg_reading::lines(svg, kFloor).at(0).at(0).y;
-  // The direct solves' markers, on the floor: the star and the square.
+  // The direct solves' markers, on the floor in their order: the star and the square.
   std::vector<svg_reading::Point> direct;
   for (const auto& group : svg_reading::markers(svg, kInk))
-    if (group.size() == 1 && std::fabs(group[0].y + kStarTop - floor) < 0.02) direct.push_back(group[0]);
-  ASSERT_EQ(direct.size(), 1u) << "the star: the square's start lies elsewhere";
+    if (group.size() == 1 && std::fabs(group[0].y - floor) < 0.02) direct.push_back(group[0]);
+  ASSERT_EQ(direct.size(), 2u) << "the star and the square";
   // x = x0 + c * seconds through the star's and the runs' last points.
   std::vector<std::vector<svg_reading::Point>> lines;
   std::vector<std::pair<double, double>> ends = {{grid.analysis.direct[0].seconds, direct[0].x}};

@@ -16,8 +16,5 @@ constexpr const char* kMeasured = "2.00";
 constexpr const char* kLevel = "1.00";
 constexpr const char* kTruth = "1.60";
 constexpr const char* kPrediction = "0.80";
-// A star's shape starts at its top point, two of its radii (5 points) above
-// its centre.
-constexpr double kStarTop = 10;
 
 }  // namespace picture_style

@@ -83,6 +83,18 @@ struct Point {
   double x, y;
 };
 
+// The points of a "points" attribute: "x,y x,y ...".
+inline std::vector<Point> points_of(const std::string& list) {
+  std::vector<Point> points;
+  for (std::size_t from = 0; from < list.size();) {
+    const std::size_t comma = list.find(',', from), space = list.find(' ', comma);
+    points.push_back({std::stod(list.substr(from, comma - from)),
+                      std::stod(list.substr(comma + 1, space - comma - 1))});
+    from = space == std::string::npos ? list.size() : space + 1;
+  }
+  return points;
+}
+
 // The points of each line of our own drawn in `colour` ("#d55e00"), and
 // `width` ("1.60") when one is given, in the order they are drawn.
 inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_view colour,
@@ -91,33 +103,26 @@ inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_v
   for (std::size_t at : elements(svg, "polyline")) {
     if (attribute(svg, at, "stroke") != colour || attribute(svg, at, "fill") != "none") continue;
     if (!width.empty() && attribute(svg, at, "stroke-width") != width) continue;
-    const std::string list = attribute(svg, at, "points");
-    std::vector<Point> points;
-    for (std::size_t from = 0; from < list.size();) {
-      const std::size_t comma = list.find(',', from), space = list.find(' ', comma);
-      points.push_back({std::stod(list.substr(from, comma - from)),
-                        std::stod(list.substr(comma + 1, space - comma - 1))});
-      from = space == std::string::npos ? list.size() : space + 1;
-    }
-    found.push_back(points);
+    found.push_back(points_of(attribute(svg, at, "points")));
   }
   return found;
 }
 
-// Where each marker of our own in `colour` starts: the first point of its
-// shape, each a path of markers, in the order they are drawn.
+// Where each marker of our own filled with `colour` stands (the centre of
+// its shape), each group the points of one unstroked line that shows its
+// marker at every point, in the order they are drawn.
 inline std::vector<std::vector<Point>> markers(std::string_view svg, std::string_view colour) {
-  std::vector<std::vector<Point>> found;
-  for (std::size_t at : elements(svg, "path")) {
-    if (attribute(svg, at, "fill") != colour) continue;
-    const std::string d = attribute(svg, at, "d");
-    std::vector<Point> starts;
-    for (std::size_t m = d.find('M'); m != std::string::npos; m = d.find('M', m + 1)) {
-      const std::size_t comma = d.find(',', m);
-      starts.push_back({std::stod(d.substr(m + 1, comma - m - 1)), std::stod(d.substr(comma + 1))});
-    }
-    found.push_back(starts);
+  std::vector<std::string> shown;  // the styles that show a marker of that colour
+  for (std::size_t at : elements(svg, "marker")) {
+    const std::size_t shape = svg.find("<path", at);
+    if (shape != std::string_view::npos && attribute(svg, shape, "fill") == colour)
+      shown.push_back("marker:url(#" + attribute(svg, at, "id") + ")");
   }
+  std::vector<std::vector<Point>> found;
+  for (std::size_t at : elements(svg, "polyline"))
+    if (attribute(svg, at, "stroke") == "none" &&
+        std::ranges::find(shown, attribute(svg, at, "style")) != shown.end())
+      found.push_back(points_of(attribute(svg, at, "points")));
   return found;
 }
 
