@@ -12,22 +12,8 @@
 #include "pc/runtime.h"
 
 namespace frontend {
-namespace {
 
-std::span<const pc::Cell> row_of(const pc::Machine& machine, int row) {
-  return machine.shown_page().subspan(static_cast<std::size_t>(row) * pc::kColumns, pc::kColumns);
-}
-
-std::uint8_t code_of(pc::Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
-
-// The row's length without its trailing blanks.
-std::size_t text_length(std::span<const pc::Cell> row) {
-  std::size_t length = row.size();
-  while (length > 0 && (code_of(row[length - 1]) == ' ' || code_of(row[length - 1]) == 0)) --length;
-  return length;
-}
-
-}  // namespace
+using pc::code_of;
 
 // Keys one at a time, not echoed, Ctrl-C and Ctrl-Z read as keys; output
 // line ends as the terminal had them.
@@ -74,7 +60,7 @@ void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length
 }
 
 void LineTerminal::end_line(std::span<const pc::Cell> row) {
-  write_up_to(row, std::max(text_length(row), shown_.size()));  // blanks written stay
+  write_up_to(row, std::max(pc::without_trailing_blanks(row).size(), shown_.size()));  // blanks written stay
   write("\n");
   shown_.clear();
 }
@@ -86,7 +72,7 @@ void LineTerminal::touched(pc::Machine& machine) {
     shown_.clear();
     write("\n");
   } else {
-    for (; row_ < cursor_row; ++row_) end_line(row_of(machine, row_));
+    for (; row_ < cursor_row; ++row_) end_line(machine.shown_row(row_));
   }
   row_ = cursor_row;
 }
@@ -104,7 +90,7 @@ void LineTerminal::row_leaving(std::span<const pc::Cell> row) {
 // escape delay for the rest to come.
 void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   touched(machine);
-  if (wait) write_up_to(row_of(machine, row_), machine.shown_cursor().column);
+  if (wait) write_up_to(machine.shown_row(row_), machine.shown_cursor().column);
   for (int timeout = wait ? 100 : 0;; timeout = kEscapeDelay) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&input, 1, timeout);
@@ -127,8 +113,8 @@ void LineTerminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& code
 }
 
 void LineTerminal::finish(const pc::Machine& machine) {
-  const auto row = row_of(machine, machine.shown_cursor().row);
-  if (text_length(row) > 0 || !shown_.empty()) end_line(row);
+  const auto row = machine.shown_row(machine.shown_cursor().row);
+  if (pc::without_trailing_blanks(row).size() > 0 || !shown_.empty()) end_line(row);
   guard_.give_back();
 }
 

@@ -131,7 +131,7 @@ void Terminal::show(const pc::Machine& machine) {
       pc::Cell& shown = shown_[r * pc::kColumns + c];
       if (shown == cell) continue;
       shown = cell;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(cell & 0xFF)), L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(pc::code_of(cell))), L'\0'};
       cchar_t character;
       setcchar(&character, text, A_NORMAL, 0, nullptr);
       mvadd_wch(r, c, &character);

@@ -24,6 +24,12 @@ Host& no_one_at_the_machine() {
 
 }  // namespace
 
+std::span<const Cell> without_trailing_blanks(std::span<const Cell> row) {
+  std::size_t length = row.size();
+  while (length > 0 && (code_of(row[length - 1]) == ' ' || code_of(row[length - 1]) == 0)) --length;
+  return row.first(length);
+}
+
 void Host::fetch_keys(Machine& machine, bool wait) {
   if (wait) machine.end_input();
 }
@@ -61,23 +67,33 @@ std::span<const Cell> Machine::shown_page() const {
   return const_cast<Machine*>(this)->page_cells(page_);
 }
 
+std::span<const Cell> Machine::shown_row(int row) const {
+  return shown_page().subspan(static_cast<std::size_t>(row) * kColumns, kColumns);
+}
+
 std::string Machine::row_text(int row) const {
-  auto cells = shown_page().subspan(row * kColumns, kColumns);
   std::string text;
-  for (Cell cell : cells) text.push_back(static_cast<char>(cell & 0xFF));
-  text.erase(text.find_last_not_of(' ') + 1);
+  for (Cell cell : without_trailing_blanks(shown_row(row))) text.push_back(static_cast<char>(code_of(cell)));
   return text;
 }
 
 void Machine::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
                         std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
+  scroll_page(page_, lines, attribute, top, left, bottom, right);
+}
+
+// The rows that leave the top of the shown page are told to the front end.
+void Machine::scroll_page(std::uint8_t page, std::uint8_t lines, std::uint8_t attribute,
+                          std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
+                          std::uint8_t right) {
   bottom = std::min<std::uint8_t>(bottom, kRows - 1);
   right = std::min<std::uint8_t>(right, kColumns - 1);
   if (top > bottom || left > right) return;
-  auto cells = page_cells(page_);
+  auto cells = page_cells(page);
   const int height = bottom - top + 1;
   const bool clear = lines == 0 || lines >= height;
-  if (lines != 0 && top == 0 && left == 0 && right == kColumns - 1) {
+  const bool shown = cells.data() == shown_page().data();
+  if (shown && lines != 0 && top == 0 && left == 0 && right == kColumns - 1) {
     for (int r = 0; r < std::min<int>(lines, height); ++r)
       host_.row_leaving(cells.subspan(r * kColumns, kColumns));
   }
@@ -89,6 +105,15 @@ void Machine::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t
       cells[r * kColumns + c] = from <= bottom ? cells[from * kColumns + c] : blank;
   }
   notify();
+}
+
+void Machine::line_feed(std::uint8_t page) {
+  Cursor& at = cursors_[page & 7];
+  if (at.row < kRows - 1) {
+    ++at.row;
+  } else {
+    scroll_page(page, 1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+  }
 }
 
 void Machine::teletype(std::uint8_t code, std::uint8_t page) {
@@ -103,16 +128,14 @@ void Machine::teletype(std::uint8_t code, std::uint8_t page) {
       at.column = 0;
       break;
     case 0x0A:
-      if (at.row < kRows - 1) ++at.row;
-      else scroll_up(1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+      line_feed(page);
       break;
     default: {
       Cell& cell = page_cells(page)[at.row * kColumns + at.column];
       cell = static_cast<Cell>((cell & 0xFF00) | code);
       if (++at.column == kColumns) {
         at.column = 0;
-        if (at.row < kRows - 1) ++at.row;
-        else scroll_up(1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+        line_feed(page);
       }
     }
   }

@@ -22,6 +22,13 @@ inline constexpr int kRows = 25;
 inline constexpr int kCells = kColumns * kRows;  // one screen page
 inline constexpr Cell kBlank = 0x0720;
 
+// A cell's character code.
+constexpr std::uint8_t code_of(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
+
+// A row's cells up to its last one that shows anything: codes 20h and 00h
+// both show as a blank.
+std::span<const Cell> without_trailing_blanks(std::span<const Cell> row);
+
 struct TimeOfDay {
   int hour = 0, minute = 0, second = 0, hundredths = 0;
 };
@@ -121,8 +128,9 @@ class Machine {
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
-  std::span<const Cell> shown_page() const;  // the active page's kCells cells
-  std::string row_text(int row) const;       // shown row, trailing blanks cut
+  std::span<const Cell> shown_page() const;         // the active page's kCells cells
+  std::span<const Cell> shown_row(int row) const;   // its kColumns cells of a row
+  std::string row_text(int row) const;              // a shown row's codes, trailing blanks cut
   Cursor shown_cursor() const { return cursors_[page_ & 7]; }
   bool coprocessor_fitted = true;
   bool record_io = false;
@@ -131,6 +139,9 @@ class Machine {
  private:
   void notify() { host_.touched(*this); }
   std::span<Cell> page_cells(std::uint8_t page);
+  void scroll_page(std::uint8_t page, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+                   std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  void line_feed(std::uint8_t page);
 
   Host& host_;
   std::uint8_t mode_ = 3, page_ = 0;
