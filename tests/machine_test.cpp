@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,19 @@ TEST(Machine, SegmentsAddressPagesAndTheMonoBuffer) {
   EXPECT_TRUE(m.text_memory(0xC800).empty());
   m.text_memory(0xB900)[0] = 0x0731;
   EXPECT_EQ(m.text_memory(0xB800)[2048], 0x0731);
+}
+
+// In every build, not only where asserts are compiled in.
+TEST(Machine, NoMachineInstalledIsAnErrorThatSaysSo) {
+  try {
+    pc::Machine::current();
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "no machine installed");
+  }
+  pc::Machine m;
+  const pc::Machine::Use use(m);
+  EXPECT_EQ(&pc::Machine::current(), &m);
 }
 
 TEST(Machine, TheCursorStaysOnTheScreen) {

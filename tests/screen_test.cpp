@@ -143,18 +143,18 @@ TEST_F(Screen, EveryCellCarriesAttribute07) {
   EXPECT_EQ(machine.shown_page()[0], 0x0741);
 }
 
-TEST_F(Screen, WritesAreBracketedInTheirOrder) {
-  machine.record_io = true;
-  at(0, 0);
+TEST(ScreenIo, WritesAreBracketedInTheirOrder) {
+  pc::Machine recorded({.record_io = true});
+  const pc::Machine::Use use(recorded);
   PUTTXT("ab_");
   using E = pc::IoEvent;
-  EXPECT_EQ(machine.io_log, (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3D8, 0x25},
-                                            {E::kPortWrite, 0x3D8, 0x2D}, {E::kEnable}}));
-  machine.io_log.clear();
-  machine.set_video_mode(7, 0);
+  EXPECT_EQ(recorded.io_log(), (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3D8, 0x25},
+                                               {E::kPortWrite, 0x3D8, 0x2D}, {E::kEnable}}));
+  recorded.set_video_mode(7, 0);
   CLRLIN();
-  EXPECT_EQ(machine.io_log, (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3B8, 0x01},
-                                            {E::kPortWrite, 0x3B8, 0x09}, {E::kEnable}}));
+  EXPECT_EQ(std::vector<E>(recorded.io_log().begin() + 4, recorded.io_log().end()),
+            (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3B8, 0x01},
+                            {E::kPortWrite, 0x3B8, 0x09}, {E::kEnable}}));
 }
 
 TEST_F(Screen, TheBottomRowScrollRunsWithTheDisplayOnAndInterruptsEnabled) {
@@ -193,16 +193,15 @@ TEST_F(Screen, PagesAndTheMonoBufferTakeTheirOwnSegments) {
 
 TEST_F(Screen, UnusableModesChangeNothing) {
   for (auto [mode, page] : {std::pair{1, 0}, std::pair{3, 4}, std::pair{0x83, 0}, std::pair{4, 0}}) {
-    pc::Machine fresh;
+    pc::Machine fresh({.record_io = true});
     pc::Machine::Use use_fresh(fresh);
     fresh.set_video_mode(static_cast<std::uint8_t>(mode), static_cast<std::uint8_t>(page));
     fresh.set_cursor(static_cast<std::uint8_t>(page), 5, 5);
-    fresh.record_io = true;
     PUTTXT("text<");
     CLRLIN();
     CLRSCR();
     LINEUP();
-    EXPECT_TRUE(fresh.io_log.empty()) << mode << "/" << page;
+    EXPECT_TRUE(fresh.io_log().empty()) << mode << "/" << page;
     EXPECT_EQ(fresh.cursor(static_cast<std::uint8_t>(page)).row, 5);
     EXPECT_EQ(fresh.cursor(static_cast<std::uint8_t>(page)).column, 5);
     for (std::uint16_t segment : {0xB000, 0xB800})

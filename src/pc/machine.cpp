@@ -2,9 +2,9 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <ctime>
+#include <stdexcept>
 
 namespace pc {
 namespace {
@@ -34,13 +34,15 @@ void Host::fetch_keys(Machine& machine, bool wait) {
   if (wait) machine.end_input();
 }
 
-Machine::Machine(Host& host)
-    : host_(host), colour_(8 * kPageCells, kBlank), mono_(kPageCells, kBlank) {}
+Machine::Machine(Host& host, Options options)
+    : host_(host), options_(options), colour_(8 * kPageCells, kBlank), mono_(kPageCells, kBlank) {}
 
-Machine::Machine() : Machine(no_one_at_the_machine()) {}
+Machine::Machine(Host& host) : Machine(host, Options{}) {}
+Machine::Machine(Options options) : Machine(no_one_at_the_machine(), options) {}
+Machine::Machine() : Machine(no_one_at_the_machine(), Options{}) {}
 
 Machine& Machine::current() {
-  assert(installed != nullptr && "no machine installed");
+  if (installed == nullptr) throw std::logic_error("no machine installed");
   return *installed;
 }
 
@@ -170,17 +172,17 @@ std::uint8_t Machine::in(std::uint16_t port) const {
 void Machine::out(std::uint16_t port, std::uint8_t value) {
   if (port == 0x3D8) colour_mode_control_ = value;
   if (port == 0x3B8) mono_mode_control_ = value;
-  if (record_io) io_log.push_back({IoEvent::kPortWrite, port, value});
+  if (options_.record_io) io_log_.push_back({IoEvent::kPortWrite, port, value});
 }
 
 void Machine::disable_interrupts() {
   interrupts_enabled_ = false;
-  if (record_io) io_log.push_back({IoEvent::kDisable});
+  if (options_.record_io) io_log_.push_back({IoEvent::kDisable});
 }
 
 void Machine::enable_interrupts() {
   interrupts_enabled_ = true;
-  if (record_io) io_log.push_back({IoEvent::kEnable});
+  if (options_.record_io) io_log_.push_back({IoEvent::kEnable});
   notify();
 }
 
@@ -201,22 +203,22 @@ bool Machine::key_waiting() {
 
 #if defined(__i386__) || defined(__x86_64__)
 void Machine::fninit() {
-  if (coprocessor_fitted) asm volatile("fninit");
+  if (options_.coprocessor_fitted) asm volatile("fninit");
 }
 void Machine::fnstcw(std::uint16_t& word) {
-  if (coprocessor_fitted) asm volatile("fnstcw %0" : "=m"(word));
+  if (options_.coprocessor_fitted) asm volatile("fnstcw %0" : "=m"(word));
 }
 void Machine::fnstsw(std::uint16_t& word) {
-  if (coprocessor_fitted) asm volatile("fnstsw %0" : "=m"(word));
+  if (options_.coprocessor_fitted) asm volatile("fnstsw %0" : "=m"(word));
 }
 #else
 // No x87 unit to probe: answer as an initialised 8087 would.
 void Machine::fninit() {}
 void Machine::fnstcw(std::uint16_t& word) {
-  if (coprocessor_fitted) word = 0x037F;
+  if (options_.coprocessor_fitted) word = 0x037F;
 }
 void Machine::fnstsw(std::uint16_t& word) {
-  if (coprocessor_fitted) word = 0;
+  if (options_.coprocessor_fitted) word = 0;
 }
 #endif
 

@@ -69,13 +69,20 @@ struct IoEvent {
 
 class Machine {
  public:
+  // How a machine is built; the defaults are the program's own.
+  struct Options {
+    bool coprocessor_fitted = true;  // false: the coprocessor instructions store nothing
+    bool record_io = false;          // port writes and interrupt-flag changes kept in io_log()
+  };
   explicit Machine(Host& host);
+  Machine(Host& host, Options options);
   Machine();  // a machine with no front end (tests, runs off the screen)
+  explicit Machine(Options options);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   // The machine the program's routines use; one is installed at a time on
-  // each thread.
+  // each thread. Throws std::logic_error when none is.
   static Machine& current();
   class Use {
    public:
@@ -114,7 +121,7 @@ class Machine {
   bool key_waiting();       // 01h
 
   // Coprocessor instructions in their no-wait forms. On x86 they run on the
-  // real unit; a machine with `coprocessor_fitted` false stores nothing.
+  // real unit; a machine built without a coprocessor stores nothing.
   void fninit();
   void fnstcw(std::uint16_t& word);
   void fnstsw(std::uint16_t& word);
@@ -132,9 +139,7 @@ class Machine {
   std::span<const Cell> shown_row(int row) const;   // its kColumns cells of a row
   std::string row_text(int row) const;              // a shown row's codes, trailing blanks cut
   Cursor shown_cursor() const { return cursors_[page_ & 7]; }
-  bool coprocessor_fitted = true;
-  bool record_io = false;
-  std::vector<IoEvent> io_log;
+  const std::vector<IoEvent>& io_log() const { return io_log_; }  // with Options::record_io
 
  private:
   void notify() { host_.touched(*this); }
@@ -144,6 +149,8 @@ class Machine {
   void line_feed(std::uint8_t page);
 
   Host& host_;
+  const Options options_;
+  std::vector<IoEvent> io_log_;
   std::uint8_t mode_ = 3, page_ = 0;
   std::array<Cursor, 8> cursors_{};
   std::vector<Cell> colour_;  // B800h..BFFFh, pages 4096 bytes apart
