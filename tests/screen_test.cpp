@@ -2,8 +2,12 @@
 // the adapter table.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "console/line.h"
 #include "console/screen.h"
 #include "pc/machine.h"
 
@@ -28,7 +32,7 @@ class Screen : public ::testing::Test {
   void fill_rows() {
     for (int r = 0; r < 25; ++r) {
       at(r, 0);
-      PUTTXT(("row" + std::to_string(r) + "_").c_str());
+      PUTTXT("row" + std::to_string(r) + "_");
     }
   }
 };
@@ -37,7 +41,7 @@ const std::string k80(80, 'x');
 
 TEST_F(Screen, EightyCharactersAndEndOfLineAdvanceOneRow) {
   at(10, 0);
-  PUTTXT((k80 + "<").c_str());
+  PUTTXT(k80 + "<");
   EXPECT_EQ(row(10), k80);
   EXPECT_EQ(row(11), "");
   EXPECT_EQ(cursor(), std::make_pair(11, 0));
@@ -46,7 +50,7 @@ TEST_F(Screen, EightyCharactersAndEndOfLineAdvanceOneRow) {
 TEST_F(Screen, EightyCharactersOnTheBottomRowScrollOnce) {
   fill_rows();
   at(24, 0);
-  PUTTXT((k80 + "<").c_str());
+  PUTTXT(k80 + "<");
   EXPECT_EQ(row(23), k80);
   EXPECT_EQ(row(22), "row23");
   EXPECT_EQ(row(24), "");
@@ -55,7 +59,7 @@ TEST_F(Screen, EightyCharactersOnTheBottomRowScrollOnce) {
 
 TEST_F(Screen, TheEightyFirstCharacterWrapsToTheNextRow) {
   at(10, 0);
-  PUTTXT((k80 + "y_").c_str());
+  PUTTXT(k80 + "y_");
   EXPECT_EQ(row(11), "y");
   EXPECT_EQ(cursor(), std::make_pair(11, 1));
 }
@@ -101,6 +105,38 @@ TEST_F(Screen, ATextCanNameItsOwnMarkers) {
   at(3, 0);
   PUTTXT("_!!q!");  // the same character for both acts as end of text
   EXPECT_EQ(cursor(), std::make_pair(3, 1));
+}
+
+// A text reads no further than its buffer: one without an end marker in it,
+// such as a whole LINE of characters, is refused before anything changes.
+TEST_F(Screen, ATextWithoutAnEndMarkerInItsBufferIsRefused) {
+  console::Line LINE;
+  LINE.fill('x');
+  struct Case {
+    std::span<const char> text;
+    const char* error;
+  };
+  const std::string unmarked = "_@#ab<_";  // its markers are @ and #
+  for (const Case& c : {Case{LINE, "marked text without an end marker"},
+                        Case{std::span<const char>(LINE).first(0), "marked text without an end marker"},
+                        Case{unmarked, "marked text without an end marker"},
+                        Case{std::string_view("_@"), "marked text without its markers"}}) {
+    at(3, 4);
+    try {
+      PUTTXT(c.text);
+      ADD_FAILURE() << "written: " << std::string_view(c.text.data(), c.text.size());
+    } catch (const std::length_error& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+    EXPECT_EQ(cursor(), std::make_pair(3, 4));
+    for (pc::Cell cell : machine.shown_page()) ASSERT_EQ(cell, 0x0720);
+  }
+  LINE.back() = '<';  // the last character of the buffer ends it
+  at(3, 0);
+  PUTTXT(LINE);
+  EXPECT_EQ(row(3), std::string(80, 'x'));
+  EXPECT_EQ(row(4), "x");
+  EXPECT_EQ(cursor(), std::make_pair(5, 0));
 }
 
 TEST_F(Screen, ACursorInColumn79ScrollsAndWritesFromColumn0OfItsRow) {
@@ -169,7 +205,7 @@ TEST_F(Screen, TheBottomRowScrollRunsWithTheDisplayOnAndInterruptsEnabled) {
   watcher.machine = &watched;
   pc::Machine::Use use_watched(watched);
   watched.set_cursor(0, 24, 0);
-  PUTTXT((k80 + k80 + "<").c_str());
+  PUTTXT(k80 + k80 + "<");
   watched.set_cursor(0, 24, 79);
   PUTTXT("a<");
   EXPECT_FALSE(watcher.scrolled_in_bracket);
