@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   }
   if (arguments.text != nullptr) return print(arguments.text);
   std::optional<report::Report> session_report;
+  std::optional<solvers::Observing> observing;
   if (arguments.report) {
     report::Claimed claimed = report::Directory::claim(*arguments.report);
     if (!claimed.directory) {
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     session_report.emplace(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
-    solvers::set_observer(&session_report->observer());
+    observing.emplace(&session_report->observer());
   }
   std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
   std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit

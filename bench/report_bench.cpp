@@ -46,7 +46,7 @@ void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solv
          bool recorded) {
   SquareGrid p;
   report::Recorder watching([](const solvers::BandView&, report::GridRecord) {});
-  if (recorded) solvers::set_observer(&watching);
+  const solvers::Observing observing(recorded ? &watching : nullptr);
   for (auto _ : state) {
     if (recorded) {
       state.PauseTiming();
@@ -55,7 +55,6 @@ void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solv
     }
     (p.*solve)();
   }
-  solvers::set_observer(nullptr);
 }
 
 void BM_SOLVGS_plain(benchmark::State& s) { run(s, &Problem::gs, Solver::kGaussSeidel, false); }

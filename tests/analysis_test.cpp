@@ -285,9 +285,10 @@ TEST(Replay, ARunBrokenOffIsReplayedAsFarAsItWent) {
       Problem p;
       p.grid(10, 10);
       Measures measures;
-      solvers::set_observer(&measures);
-      (p.*r.solve)();
-      solvers::set_observer(nullptr);
+      {
+        const solvers::Observing observing(&measures);
+        (p.*r.solve)();
+      }
       const std::string name = std::string(kSolverNames[static_cast<int>(r.solver)]) +
                                " broken at poll " + std::to_string(poll);
       ASSERT_EQ(p.IFAIL, r.broken) << name;
@@ -569,7 +570,7 @@ TEST(OffScreen, TheAnalysisNeverTouchesTheSessionsMachineOrObserver) {
     grid = std::move(finished);
   });
   record_grid(recorder, p);
-  solvers::set_observer(&recorder);
+  const solvers::Observing observing(&recorder);
   const int polls = host.polls, touches = host.touches;
   const std::string screen = session.row_text(session.shown_cursor().row);
   report::analyse(grid, p.band());
@@ -578,7 +579,6 @@ TEST(OffScreen, TheAnalysisNeverTouchesTheSessionsMachineOrObserver) {
   EXPECT_EQ(session.row_text(session.shown_cursor().row), screen);
   EXPECT_EQ(&pc::Machine::current(), &session);
   EXPECT_EQ(solvers::observer(), &recorder);
-  solvers::set_observer(nullptr);
   for (int s = 0; s < 3; ++s) EXPECT_EQ(grid.analysis.runs[s].replay_matches, true) << s;
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <span>
 #include <string>
@@ -63,13 +64,14 @@ class ReportTest : public ::testing::Test {
   const ScratchDirectory scratch{"varno-report"};
   const fs::path& directory = scratch.path();
   std::optional<report::Report> report;
+  std::optional<solvers::Observing> observing;
 
   void SetUp() override {
     report.emplace(claimed(directory.string()), facts_of_a_test());
-    solvers::set_observer(&report->observer());
+    observing.emplace(&report->observer());
   }
   void TearDown() override {
-    solvers::set_observer(nullptr);
+    observing.reset();
     report.reset();  // its pictures drawn
   }
   json read(const std::string& name) const {
@@ -105,9 +107,10 @@ float as_single(const json& value) { return static_cast<float>(value.get<double>
 
 TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   const std::string input = "10,10\ny\rn25,25\nnn4,6\nnn\n";
-  solvers::set_observer(nullptr);
-  const Session without = run_session(input);
-  solvers::set_observer(&report->observer());
+  const Session without = [&] {
+    const solvers::Observing none(nullptr);
+    return run_session(input);
+  }();
   ProgressRows progress;
   const Session with = run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) { progress.look(m); }});
   report->finish();  // as the program's end does
