@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "frontend/open_front_end.h"
@@ -63,7 +64,8 @@ const std::string& usage() {
       "\n" +
       wrapped("Exit status: 0 when the program stops normally (an empty line, a line that is "
               "not a number, or the end of the input), 1 when its input cannot be read, its "
-              "output or a report file cannot be written, or a fault stops it, 2 for a wrong "
+              "output or a report file cannot be written, the terminal cannot be given its "
+              "modes back, or a fault stops it, 2 for a wrong "
               "argument or a report directory refused, 128 + the signal's number when a "
               "signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).");
   return text;
@@ -122,6 +124,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.text != nullptr) return print(arguments.text);
+  std::optional<frontend::EndingSignals> ending_signals;
+  try {
+    ending_signals.emplace();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "varno: %s\n", error.what());
+    return 1;
+  }
+  // A closed output is reported, not fatal, and so is a file grown to the
+  // size limit.
+  if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+    std::fprintf(stderr, "varno: cannot ignore SIGPIPE and SIGXFSZ: %s\n", std::strerror(errno));
+    return 1;
+  }
   std::optional<report::Report> session_report;
   std::optional<solvers::Observing> observing;
   if (arguments.report) {
@@ -133,9 +148,6 @@ int main(int argc, char** argv) {
     session_report.emplace(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
     observing.emplace(&session_report->observer());
   }
-  std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
-  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit
-  frontend::catch_ending_signals();
   pc::Stopped end;
   {
     const std::unique_ptr<pc::Host> host = frontend::open_front_end();
