@@ -1,6 +1,7 @@
 // The varno executable: reads its arguments, opens the front end, runs the
 // program on the stand-in PC and ends with the program's status.
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,19 +13,28 @@
 #include <system_error>
 #include <utility>
 
+#include "documents/contents.h"
 #include "frontend/open_front_end.h"
 #include "frontend/signals.h"
 #include "main/varno.h"
 #include "pc/escaped.h"
 #include "pc/machine.h"
+#include "record/facts.h"
 #include "report/files.h"
 #include "report/report.h"
 #include "solvers/observer.h"
+#include "solvers/pace.h"
 
 namespace {
 
 // VARNO_VERSION comes from the build: the project's version in CMakeLists.txt.
 constexpr const char* kVersion = "varno " VARNO_VERSION "\n";
+
+// --pace, in thousand floating-point operations a second: 8087 names the
+// coprocessor the program was written for, and past the fastest pace one
+// core of a machine of today hardly does the solvers' work any faster.
+constexpr int kCoprocessorName = 8087, kCoprocessorPace = 50;
+constexpr int kFastestPace = 1'000'000;
 
 // `text` in lines of at most 79 characters, broken between words.
 std::string wrapped(const std::string& text) {
@@ -45,7 +55,7 @@ std::string wrapped(const std::string& text) {
 // own list of them.
 const std::string& usage() {
   static const std::string text =
-      "usage: varno [--report DIR] | --help | --version\n"
+      "usage: varno [--report DIR] [--pace KFLOPS] | --help | --version\n"
       "\n"
       "VARNO compares three iterative solvers (Gauss-Seidel, SOR and a vectorized\n"
       "Hestenes-Stiefel conjugate gradient) on Laplace's equation over an NX by NY\n"
@@ -58,9 +68,17 @@ const std::string& usage() {
       "text once it has scrolled off or the program has ended.\n"
       "\n" +
       wrapped("--report DIR (or --report=DIR) also keeps every grid's runs in DIR, made if "
-              "missing: " + report::files_in_words() + ". A DIR that already holds a report, "
+              "missing: " + documents::files_in_words() + ". A DIR that already holds a report, "
               "or is in use by another session, is refused.") +
-      "The session itself is the same. See varno(1).\n"
+      "The session itself is the same.\n"
+      "\n" +
+      wrapped("--pace KFLOPS (or --pace=KFLOPS) runs the solvers no faster than KFLOPS "
+              "thousand floating-point operations a second, a whole number from 1 to " +
+              std::to_string(kFastestPace) + "; --pace 8087 is 50, the coprocessor of the "
+              "program's day. They compute and show the same; the report lines' seconds are "
+              "the paced ones, and in a terminal the progress row is seen to count and a key "
+              "breaks a run at its next iteration.") +
+      "See varno(1).\n"
       "\n" +
       wrapped("Exit status: 0 when the program stops normally (an empty line, a line that is "
               "not a number, or the end of the input), 1 when its input cannot be read, its "
@@ -79,12 +97,32 @@ int print(const char* text) {
 }
 
 // What the arguments ask for: --help, --version, or a session with an
-// optional report directory. An error names the argument it is about.
+// optional report directory and pace. An error names the argument it is
+// about.
 struct Arguments {
   const char* text = nullptr;  // --help or --version: the text to print
   std::optional<std::string> report;
+  std::optional<int> pace;  // thousand operations a second
   std::string error;
 };
+
+// The pace that `value` names, or nothing when it names none: a whole
+// number alone, from 1 to kFastestPace, 8087 the coprocessor's.
+std::optional<int> pace_named(std::string_view value) {
+  int kflops = 0;
+  const char* const end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, kflops);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  if (kflops == kCoprocessorName) return kCoprocessorPace;
+  if (kflops < 1 || kflops > kFastestPace) return std::nullopt;
+  return kflops;
+}
+
+Arguments refused(std::string error) {
+  Arguments arguments;
+  arguments.error = std::move(error);
+  return arguments;
+}
 
 Arguments parse(int argc, char** argv) {
   Arguments arguments;
@@ -94,22 +132,32 @@ Arguments parse(int argc, char** argv) {
       arguments.text = argument == "--help" ? usage().c_str() : kVersion;
     } else if (argument == "--report" || argument.starts_with("--report=")) {
       const bool joined = argument != "--report";
-      if (arguments.report) return {nullptr, {}, "--report is given twice"};
-      if (!joined && i + 1 == argc) return {nullptr, {}, "--report needs a directory"};
+      if (arguments.report) return refused("--report is given twice");
+      if (!joined && i + 1 == argc) return refused("--report needs a directory");
       // An option where the directory should be is taken for the mistake it
       // most likely is; ./-x names a directory of that name.
       if (!joined && argv[i + 1][0] == '-') {
         const std::string option = pc::escaped(argv[i + 1]);
-        return {nullptr, {}, "--report needs a directory, not '" + option + "' (write ./" + option +
-                                 " for a directory of that name)"};
+        return refused("--report needs a directory, not '" + option + "' (write ./" + option +
+                       " for a directory of that name)");
       }
       arguments.report = joined ? std::string(argument.substr(9)) : std::string(argv[++i]);
-      if (arguments.report->empty()) return {nullptr, {}, "--report needs a directory"};
+      if (arguments.report->empty()) return refused("--report needs a directory");
+    } else if (argument == "--pace" || argument.starts_with("--pace=")) {
+      const bool joined = argument != "--pace";
+      if (arguments.pace) return refused("--pace is given twice");
+      const std::string needs = "--pace needs a whole number from 1 to " +
+                                std::to_string(kFastestPace) +
+                                " (thousand operations a second) or 8087";
+      if (!joined && i + 1 == argc) return refused(needs);
+      const std::string_view value = joined ? argument.substr(7) : std::string_view(argv[++i]);
+      arguments.pace = pace_named(value);
+      if (!arguments.pace) return refused(needs + ", not '" + pc::escaped(value) + "'");
     } else {
       // --help and --version stand alone: what follows them is the mistake.
       const bool alone = argument == "--help" || argument == "--version";
       const char* unexpected = alone && i == 1 ? argv[2] : argv[i];
-      return {nullptr, {}, "unexpected argument '" + pc::escaped(unexpected) + "'"};
+      return refused("unexpected argument '" + pc::escaped(unexpected) + "'");
     }
   }
   return arguments;
@@ -138,20 +186,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::optional<report::Report> session_report;
-  std::optional<solvers::Observing> observing;
   if (arguments.report) {
     report::Claimed claimed = report::Directory::claim(*arguments.report);
     if (!claimed.directory) {
       std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
-    observing.emplace(&session_report->observer());
+    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION, arguments.pace));
   }
+  // The pacer tells the machine the work of the runs the report observes.
+  solvers::Observer* observer = session_report ? &session_report->observer() : nullptr;
+  std::optional<solvers::Pacer> pacer;
+  if (arguments.pace) observer = &pacer.emplace(observer);
+  const solvers::Observing observing(observer);
   pc::Stopped end;
   {
     const std::unique_ptr<pc::Host> host = frontend::open_front_end();
     pc::Machine machine(*host);
+    if (arguments.pace) machine.set_pace(*arguments.pace * 1000.0);
     end = varno::run_program(machine);
   }  // the terminal is given back before anything more is said
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());

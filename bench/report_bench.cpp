@@ -4,7 +4,7 @@
 // the files it adds (the error picture and the page); each picture alone,
 // and the session's files after many grids; and the analysis of
 // that grid, whole and part by part (the replays, the SOR factor sweep, the
-// Ritz values, and its files: its part of the JSON, the history file and
+// Ritz values, and its files: the grid's JSON with it, the history file and
 // the pictures it adds to or draws for the grid).
 // Only the recording is inside a timed run.
 #include <benchmark/benchmark.h>
@@ -14,22 +14,29 @@
 #include <functional>
 #include <vector>
 
-#include "pc/machine.h"
-#include "problem.h"
-#include "recorded_grid.h"
-#include "report/analysis.h"
-#include "report/analysis_json.h"
-#include "report/drawing.h"
-#include "report/exact.h"
+#include "analysed_grid.h"
+#include "analysis/analysis.h"
+#include "analysis/exact.h"
+#include "analysis/off_screen.h"
+#include "analysis/replay.h"
+#include "analysis/ritz_values.h"
+#include "analysis/summaries.h"
+#include "documents/grid_json.h"
+#include "documents/grid_page.h"
+#include "documents/history_csv.h"
+#include "documents/index_page.h"
+#include "documents/json_values.h"
+#include "documents/session_json.h"
+#include "pictures/convergence.h"
+#include "pictures/drawing.h"
+#include "pictures/error.h"
+#include "pictures/map.h"
+#include "pictures/omega.h"
+#include "pictures/scaling.h"
+#include "pictures/spectrum.h"
+#include "pictures/work.h"
+#include "record/recorder.h"
 #include "report/files.h"
-#include "report/history_csv.h"
-#include "report/json.h"
-#include "report/off_screen.h"
-#include "report/page.h"
-#include "report/plots.h"
-#include "report/recorder.h"
-#include "report/replay.h"
-#include "report/ritz_values.h"
 #include "solvers/observer.h"
 
 namespace {
@@ -42,10 +49,9 @@ std::string scratch_directory() {
 }
 
 // A solver run as the driver times it, with or without a recorder watching.
-void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solver,
-         bool recorded) {
+void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solver, bool recorded) {
   SquareGrid p;
-  report::Recorder watching([](const solvers::BandView&, report::GridRecord) {});
+  record::Recorder watching([](const solvers::BandView&, record::GridRecord) {});
   const solvers::Observing observing(recorded ? &watching : nullptr);
   for (auto _ : state) {
     if (recorded) {
@@ -62,19 +68,21 @@ void BM_SOLVGS_recorded(benchmark::State& s) { run(s, &Problem::gs, Solver::kGau
 void BM_SOLVSR_plain(benchmark::State& s) { run(s, &Problem::sor, Solver::kSor, false); }
 void BM_SOLVSR_recorded(benchmark::State& s) { run(s, &Problem::sor, Solver::kSor, true); }
 void BM_SOLVHS_plain(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, false); }
-void BM_SOLVHS_recorded(benchmark::State& s) { run(s, &Problem::hs, Solver::kHestenesStiefel, true); }
+void BM_SOLVHS_recorded(benchmark::State& s) {
+  run(s, &Problem::hs, Solver::kHestenesStiefel, true);
+}
 
 // The recorded and assessed runs of one n by n grid, and a directory for
 // its files.
 struct Recorded {
   SquareGrid p;
-  report::GridRecord grid;
+  analysis::AnalysedGrid grid;
   std::string directory = scratch_directory();
   report::Directory files = std::move(*report::Directory::claim(directory).directory);
   explicit Recorded(int n = 80) : p(n) {
-    report::Recorder recorder([&](const solvers::BandView& system, report::GridRecord finished) {
-      report::assess(finished, system);
-      grid = std::move(finished);
+    record::Recorder recorder([&](const solvers::BandView& system, record::GridRecord finished) {
+      grid.record = std::move(finished);
+      analysis::assess(grid, system);
     });
     record_grid(recorder, p);
   }
@@ -85,16 +93,16 @@ struct Recorded {
 void BM_grid_files_80x80(benchmark::State& state) {
   Recorded r;
   for (auto _ : state) {
-    r.files.write("grid.json", report::grid_document(r.grid).dump(1) + "\n");
-    r.files.write("convergence.svg", report::convergence_svg(r.grid));
-    r.files.write("map.svg", report::map_svg(r.grid));
+    r.files.write("grid.json", documents::json_text(documents::grid_document(r.grid)));
+    r.files.write("convergence.svg", pictures::convergence_svg(r.grid));
+    r.files.write("map.svg", pictures::map_svg(r.grid));
   }
 }
 
 // Each picture alone, of an n by n grid (17 by 17 is a grid of the many-grid
 // sweep): the grid's three, and the scaling picture of a session of 60 grids
 // of that size.
-template <std::string (*draw)(const report::GridRecord&)>
+template <std::string (*draw)(const analysis::AnalysedGrid&)>
 void BM_picture(benchmark::State& state) {
   Recorded r(static_cast<int>(state.range(0)));
   std::size_t bytes = 0;
@@ -102,19 +110,19 @@ void BM_picture(benchmark::State& state) {
   state.counters["KB"] = static_cast<double>(bytes) / 1000;
 }
 
-std::string scaling_of_60(const report::GridRecord& grid) {
-  report::Summaries grids(60, grid.summary());
-  return report::scaling_svg(grids);
+std::string scaling_of_60(const analysis::AnalysedGrid& grid) {
+  analysis::Summaries grids(60, analysis::summary_of(grid));
+  return pictures::scaling_svg(grids);
 }
 
 // A 17 by 17 grid's three pictures in a drawing process of their own, as
 // the report draws them: the process's start and end included.
 void BM_grid_pictures_apart_17x17(benchmark::State& state) {
   Recorded r(17);
-  report::Drawing drawing;
+  pictures::Drawing drawing;
   for (auto _ : state) {
-    std::vector<report::Drawing::Job> jobs;
-    for (auto draw : {report::convergence_svg, report::map_svg, report::error_svg})
+    std::vector<pictures::Drawing::Job> jobs;
+    for (auto draw : {pictures::convergence_svg, pictures::map_svg, pictures::error_svg})
       jobs.push_back({[&, draw]() -> std::optional<std::string> {
                         benchmark::DoNotOptimize(draw(r.grid));
                         return std::nullopt;
@@ -129,21 +137,21 @@ void BM_grid_pictures_apart_17x17(benchmark::State& state) {
 // them: session.json, index.html and scaling.svg, each alone.
 void BM_session_files(benchmark::State& state) {
   Recorded r(17);
-  report::Summaries grids;
-  report::GridSummary summary = r.grid.summary();
+  analysis::Summaries grids;
+  analysis::GridSummary summary = analysis::summary_of(r.grid);
   for (int g = 1; g <= state.range(1); ++g) {
     summary.number = g;
     grids.push_back(summary);
   }
-  const report::SessionFacts facts;
+  const record::SessionFacts facts;
   std::size_t bytes = 0;
   const auto count = [&](std::string_view piece) { bytes += piece.size(); };
   for (auto _ : state) {
     bytes = 0;
     switch (state.range(0)) {
-      case 0: report::session_json(facts, grids, count); break;
-      case 1: report::index_page(facts, grids, {}, count); break;
-      case 2: bytes = report::scaling_svg(grids).size(); break;
+      case 0: documents::session_json(facts, grids, count); break;
+      case 1: documents::index_page(facts, grids, {}, count); break;
+      case 2: bytes = pictures::scaling_svg(grids).size(); break;
     }
   }
   state.counters["KB"] = static_cast<double>(bytes) / 1000;
@@ -153,32 +161,28 @@ void BM_session_files(benchmark::State& state) {
 // and the files it adds: the error picture and the grid's page.
 void BM_exact_and_its_files_80x80(benchmark::State& state) {
   Recorded r;
-  report::GridRecord grid = r.grid;
+  analysis::AnalysedGrid grid = r.grid;
   for (auto _ : state) {
-    report::assess(grid, r.p.band());
-    r.files.write("error.svg", report::error_svg(grid));
-    r.files.write("grid.html", report::grid_page({}, grid, {}));
+    analysis::assess(grid, r.p.band());
+    r.files.write("error.svg", pictures::error_svg(grid));
+    r.files.write("grid.html", documents::grid_page({}, grid, {}));
   }
 }
 
 // The pictures that show the analysis: the convergence picture with the
 // true errors beside the error measures, and the work, omega and spectrum
 // pictures.
-constexpr std::string (*kAnalysisPictures[])(const report::GridRecord&) = {
-    report::convergence_svg, report::work_svg, report::omega_svg, report::spectrum_svg};
+constexpr std::string (*kAnalysisPictures[])(const analysis::AnalysedGrid&) = {
+    pictures::convergence_svg, pictures::work_svg, pictures::omega_svg, pictures::spectrum_svg};
 
-// The analysis's files: its part of the grid's JSON and the history file,
-// then its pictures in a drawing process of their own, as the report draws
-// them, waited for as the next timed run waits.
-void write_analysis_files(const Recorded& r, const report::GridRecord& grid,
-                          report::Drawing& drawing) {
-  nlohmann::ordered_json document = {{"runs", {nlohmann::ordered_json::object(),
-                                               nlohmann::ordered_json::object(),
-                                               nlohmann::ordered_json::object()}}};
-  report::add_analysis(document, grid);
-  r.files.write("analysis.json", document.dump(1) + "\n");
-  r.files.write("history.csv", report::history_csv(grid));
-  std::vector<report::Drawing::Job> jobs;
+// The analysis's files: the grid's JSON with it and the history file, then
+// its pictures in a drawing process of their own, as the report draws them,
+// waited for as the next timed run waits.
+void write_analysis_files(const Recorded& r, const analysis::AnalysedGrid& grid,
+                          pictures::Drawing& drawing) {
+  r.files.write("grid.json", documents::json_text(documents::grid_document(grid)));
+  r.files.write("history.csv", documents::history_csv(grid));
+  std::vector<pictures::Drawing::Job> jobs;
   for (std::size_t i = 0; i < std::size(kAnalysisPictures); ++i)
     jobs.push_back({[&, i]() -> std::optional<std::string> {
                       r.files.write("picture-" + std::to_string(i) + ".svg",
@@ -193,10 +197,10 @@ void write_analysis_files(const Recorded& r, const report::GridRecord& grid,
 // The whole analysis of an 80 by 80 grid with its files, as the report makes it.
 void BM_analysis_80x80(benchmark::State& state) {
   Recorded r;
-  report::GridRecord grid = r.grid;
-  report::Drawing drawing;
+  analysis::AnalysedGrid grid = r.grid;
+  pictures::Drawing drawing;
   for (auto _ : state) {
-    report::analyse(grid, r.p.band());
+    analysis::analyse(grid, r.p.band());
     write_analysis_files(r, grid, drawing);
   }
 }
@@ -206,45 +210,47 @@ void BM_analysis_80x80(benchmark::State& state) {
 // (and each picture alone, drawn here).
 void BM_analysis_replays_80x80(benchmark::State& state) {
   Recorded r;
-  report::Replay replays[3];
+  analysis::Replay replays[3];
   std::vector<std::function<void()>> tasks;
   for (int s = 0; s < 3; ++s)
     tasks.emplace_back([&, s] {
-      replays[s] = report::replay(r.p.band(), r.grid.runs[s], r.grid.solutions[s], r.grid.exact);
+      replays[s] = analysis::replay(r.p.band(), r.grid.record.runs[s], r.grid.record.histories[s],
+                                    r.grid.record.solutions[s], r.grid.analysis.exact);
     });
-  for (auto _ : state) report::run_side_by_side(tasks);
+  for (auto _ : state) analysis::run_side_by_side(tasks);
 }
 
 void BM_analysis_sweep_80x80(benchmark::State& state) {
   Recorded r;
-  std::vector<report::SweepRun> sweep =
-      report::omega_sweep(report::grid_theory(80, 80).omega_optimal);
+  std::vector<analysis::SweepRun> sweep =
+      analysis::omega_sweep(analysis::grid_theory(80, 80).omega_optimal);
   std::vector<std::function<void()>> tasks;
-  for (report::SweepRun& run : sweep)
-    tasks.emplace_back([&] { report::run_sweep(run, r.p.band(), r.grid.exact); });
-  for (auto _ : state) report::run_side_by_side(tasks);
+  for (analysis::SweepRun& run : sweep)
+    tasks.emplace_back([&] { analysis::run_sweep(run, r.p.band(), r.grid.analysis.exact); });
+  for (auto _ : state) analysis::run_side_by_side(tasks);
 }
 
 void BM_analysis_ritz_80x80(benchmark::State& state) {
   Recorded r;
-  const report::Replay cg =
-      report::replay(r.p.band(), r.grid.runs[2], r.grid.solutions[2], r.grid.exact);
-  for (auto _ : state) benchmark::DoNotOptimize(report::ritz_values(cg.alpha, cg.beta));
+  const analysis::Replay cg =
+      analysis::replay(r.p.band(), r.grid.record.runs[2], r.grid.record.histories[2],
+                       r.grid.record.solutions[2], r.grid.analysis.exact);
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::ritz_values(cg.alpha, cg.beta));
 }
 
 void BM_analysis_files_80x80(benchmark::State& state) {
   Recorded r;
-  report::GridRecord grid = r.grid;
-  report::analyse(grid, r.p.band());
-  report::Drawing drawing;
+  analysis::AnalysedGrid grid = r.grid;
+  analysis::analyse(grid, r.p.band());
+  pictures::Drawing drawing;
   for (auto _ : state) write_analysis_files(r, grid, drawing);
 }
 
-template <std::string (*draw)(const report::GridRecord&)>
+template <std::string (*draw)(const analysis::AnalysedGrid&)>
 void BM_analysis_picture(benchmark::State& state) {
   Recorded r;
-  report::GridRecord grid = r.grid;
-  report::analyse(grid, r.p.band());
+  analysis::AnalysedGrid grid = r.grid;
+  analysis::analyse(grid, r.p.band());
   std::size_t bytes = 0;
   for (auto _ : state) bytes = draw(grid).size();
   state.counters["KB"] = static_cast<double>(bytes) / 1000;
@@ -258,9 +264,9 @@ BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_picture<report::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_picture<report::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_picture<report::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<pictures::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<pictures::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picture<pictures::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_pictures_apart_17x17)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 0 session.json, 1 index.html, 2 scaling.svg; after 100 and 1000 grids.
@@ -270,10 +276,10 @@ BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_ritz_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_files_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_analysis_picture<report::convergence_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysis_picture<report::work_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysis_picture<report::omega_svg>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_analysis_picture<report::spectrum_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::convergence_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::work_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::omega_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::spectrum_svg>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,11 +35,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/summaries.h"
+#include "documents/contents.h"
 #include "frontend/transcript.h"
 #include "longest_input.h"
 #include "main/varno.h"
 #include "pc/machine.h"
-#include "report/contents.h"
+#include "record/facts.h"
 #include "report/files.h"
 #include "report/report.h"
 #include "solvers/observer.h"
@@ -56,11 +58,11 @@ class GridsRun : public solvers::Observer {
   explicit GridsRun(solvers::Observer& report) : report_(report) {}
   // The grids run, numbered and sized as the list of the report's files
   // names their files.
-  const report::Summaries& grids() const { return grids_; }
+  const analysis::Summaries& grids() const { return grids_; }
 
   void run_starting(solvers::Solver solver, int NXY) override {
     run_ = static_cast<int>(solver);
-    current_.runs[run_] = report::RunRecord{};
+    current_.runs[run_] = analysis::RunSummary{};
     current_.runs[run_].solver = solver;
     report_.run_starting(solver, NXY);
   }
@@ -79,14 +81,14 @@ class GridsRun : public solvers::Observer {
     current_.nx = system.NX, current_.ny = system.NY;
     current_.exact_known = true;  // every grid of the model problem has one
     grids_.push_back(current_);
-    current_ = report::GridSummary{};
+    current_ = analysis::GridSummary{};
     report_.grid_ended(system, XGS, XSOR, XHSV);
   }
 
  private:
   solvers::Observer& report_;
-  report::Summaries grids_;
-  report::GridSummary current_;
+  analysis::Summaries grids_;
+  analysis::GridSummary current_;
   int run_ = 0;
 };
 
@@ -150,15 +152,15 @@ std::set<std::string> referred_to(const std::string& html) {
 
 // Whether `name` is a picture of the report.
 bool names_a_picture(const std::string& name) {
-  return std::ranges::any_of(report::report_files(), [&](const report::ReportFile& file) {
+  return std::ranges::any_of(documents::report_files(), [&](const documents::ReportFile& file) {
     return file.picture() && file.names(name);
   });
 }
 
 // The pictures written at the end of `grid`, its own or the session's.
-std::set<std::string> pictures_of(const report::GridSummary& grid, bool of_grid) {
+std::set<std::string> pictures_of(const analysis::GridSummary& grid, bool of_grid) {
   std::set<std::string> names;
-  for (const report::ReportFile& file : report::report_files())
+  for (const documents::ReportFile& file : documents::report_files())
     if (file.picture() && file.of_grid() == of_grid && file.written(grid))
       names.insert(file.name(grid));
   return names;
@@ -182,7 +184,7 @@ std::set<std::string> check_page(const fs::path& directory, const std::string& n
 
 // The report of a session that ran `grids`, as the target checks it.
 void check_report(const fs::path& directory, const report::Report& session,
-                  const report::Summaries& grids) {
+                  const analysis::Summaries& grids) {
   if (!session.failures().empty()) fail(directory, "a failure: " + session.failures().front());
   if (session.grids().size() != grids.size())
     fail(directory, "the report has " + std::to_string(session.grids().size()) +
@@ -194,23 +196,23 @@ void check_report(const fs::path& directory, const report::Report& session,
     present.push_back(name);
   }
   std::ranges::sort(present);
-  if (present != report::files_written(grids))
+  if (present != documents::files_written(grids))
     fail(directory, "the files present are not those of the grids run");
   for (const std::string& name : present) {
     if (!name.ends_with(".json")) continue;
     const nlohmann::json document =
         nlohmann::json::parse(text_of(directory / name), nullptr, false);
     if (document.is_discarded()) fail(directory, name + " does not parse");
-    if (name == report::report_file(report::Content::kSessionData).pattern &&
+    if (name == documents::report_file(documents::Content::kSessionData).pattern &&
         !(document.contains("grids") && document["grids"].size() == grids.size()))
       fail(directory, name + " does not hold every grid run");
   }
   if (grids.empty()) return;
   const std::set<std::string> linked =
-      check_page(directory, report::report_file(report::Content::kPage).pattern,
+      check_page(directory, documents::report_file(documents::Content::kPage).pattern,
                  pictures_of(grids.back(), false));
-  for (const report::GridSummary& grid : grids) {
-    const std::string page = report::report_file(report::Content::kGridPage).name(grid);
+  for (const analysis::GridSummary& grid : grids) {
+    const std::string page = documents::report_file(documents::Content::kGridPage).name(grid);
     if (!linked.contains(page)) fail(directory, "index.html does not link " + page);
     check_page(directory, page, pictures_of(grid, true));
   }
@@ -282,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     report::Claimed claimed = report::Directory::claim(directory);
     if (!claimed.directory) fail(directory, "refused: " + claimed.refusal);
-    report::Report session(std::move(*claimed.directory), report::session_facts(VARNO_VERSION));
+    report::Report session(std::move(*claimed.directory), record::session_facts(VARNO_VERSION));
     GridsRun grids_run(session.observer());
     std::optional<solvers::Observing> observing(&grids_run);
 

@@ -135,6 +135,8 @@ void TSTRUN(float* AS, float* AN, float* AP, float* AE, float* AW, float* B, flo
             float* XSOR, float* XHSV, float* WK1, float* WK2, float* WK3, float* WK4, i16 NX,
             i16 NY, i16 NXY, console::Line& LINE) {
   build_problem(AS, AN, AP, AE, AW, B, NX, NY, NXY, LINE);
+  if (solvers::Observer* observer = solvers::observer())
+    observer->grid_starting({AS, AN, AP, AE, AW, B, NX, NY, NXY});
 
   using solvers::Solver;
   timed_run(Solver::kGaussSeidel, "solving using Gauss-Seidel<", NXY, LINE, [&] {

@@ -11,15 +11,24 @@
 namespace frontend {
 
 // What every front end shares: it checks for pending signals at every key
-// poll, so that a wait for a key can always be ended.
+// poll and during a paced wait, so that a wait can always be ended.
 class FrontEnd : public pc::Host {
  public:
   void fetch_keys(pc::Machine& machine, bool wait) final;
+  // Waits in stretches of at most a tenth of a second, with a look at the
+  // signals after each.
+  void wait_until(pc::Machine& machine, pc::Instant until) final;
 
  protected:
   // Moves typed keys into the keyboard buffer. With `wait`, waits a while
   // for one; it may return without one, and the machine then asks again.
   virtual void read_keys(pc::Machine& machine, bool wait) = 0;
+  // One stretch of a paced wait, ending by `until` or at a signal. By
+  // default it sleeps: no key is read during a run.
+  virtual void wait_a_while(pc::Machine& machine, pc::Instant until);
+  // Waits until `until`, a signal, or something to read on standard input;
+  // whether there is something to read. A terminal hung up sleeps to `until`.
+  static bool input_by(pc::Instant until);
 };
 
 // What the two terminal modes share: the guard of the taken terminal, the

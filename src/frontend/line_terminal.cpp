@@ -114,6 +114,12 @@ void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   }
 }
 
+// A paced run's wait takes typed keys as a key poll would, so that Ctrl-C
+// and Ctrl-Z are seen at once.
+void LineTerminal::wait_a_while(pc::Machine& machine, pc::Instant until) {
+  if (input_by(until)) read_keys(machine, false);
+}
+
 void LineTerminal::resumed(pc::Machine& machine) {
   shown_.clear();
   write_up_to(machine.shown_row(row_), machine.shown_cursor().column);

@@ -48,6 +48,7 @@ class LineTerminal : public TerminalFrontEnd {
 
  private:
   void read_keys(pc::Machine& machine, bool wait) override;
+  void wait_a_while(pc::Machine& machine, pc::Instant until) override;
   // Brings the terminal's line up to `length` cells of the row.
   void write_up_to(std::span<const pc::Cell> row, std::size_t length);
   void end_line(std::span<const pc::Cell> row);

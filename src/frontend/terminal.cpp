@@ -9,7 +9,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,10 +162,27 @@ void Terminal::show(const pc::Machine& machine) {
   doupdate();
   ++refreshes_;
   last_refresh_ = coarse_now();
+  unshown_ = false;
 }
 
+// Soon after a paced wait the screen is not shown: the program is then
+// rewriting its progress row, and its next wait shows the row whole.
 void Terminal::touched(pc::Machine& machine) {
-  if (coarse_now() - last_refresh_ >= kRefreshInterval) show(machine);
+  if (coarse_now() - std::max(last_refresh_, last_wait_) >= kRefreshInterval) show(machine);
+  else unshown_ = true;
+}
+
+// A paced run's wait shows the changes left unshown as soon as the refresh
+// interval allows, and takes typed keys into the keyboard buffer as a key
+// poll would, so that Ctrl-C, Ctrl-Z and a resize are seen at once.
+void Terminal::wait_a_while(pc::Machine& machine, pc::Instant until) {
+  if (unshown_) {
+    const std::chrono::nanoseconds to_refresh(last_refresh_ + kRefreshInterval - coarse_now());
+    if (to_refresh.count() <= 0) show(machine);
+    else until = std::min(until, std::chrono::steady_clock::now() + to_refresh);
+  }
+  if (input_by(until)) read_keys(machine, false);
+  last_wait_ = coarse_now();
 }
 
 // Puts the BIOS codes of what ncurses read into the buffer: a key of the

@@ -46,6 +46,7 @@ class Terminal : public TerminalFrontEnd {
  private:
   Terminal() = default;
   void read_keys(pc::Machine& machine, bool wait) override;
+  void wait_a_while(pc::Machine& machine, pc::Instant until) override;
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
@@ -58,6 +59,8 @@ class Terminal : public TerminalFrontEnd {
   std::vector<pc::Cell> shown_;  // what the terminal shows now
   int shown_from_row_ = -1;
   long last_refresh_ = 0;  // nanoseconds of the coarse monotonic clock
+  bool unshown_ = false;   // changes since then wait for the next refresh
+  long last_wait_ = 0;     // when a paced wait last ended
   int refreshes_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
+#include <thread>
 
 namespace pc {
 namespace {
@@ -16,6 +17,11 @@ constinit thread_local Machine* installed = nullptr;
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::size_t kPageCells = 2048;  // 4096 bytes
+
+// A paced machine makes up a lag of up to this much (a wait that overslept)
+// by waiting less later; a longer one (a program suspended, a busy machine)
+// is let go, so that the work never races to catch up.
+constexpr auto kLagMadeUp = std::chrono::milliseconds(50);
 
 Host& no_one_at_the_machine() {
   static Host host;
@@ -32,6 +38,11 @@ std::span<const Cell> without_trailing_blanks(std::span<const Cell> row) {
 
 void Host::fetch_keys(Machine& machine, bool wait) {
   if (wait) machine.end_input();
+}
+
+void Host::wait_until(Machine& machine, Instant until) {
+  (void)machine;
+  std::this_thread::sleep_until(until);
 }
 
 Machine::Machine(Host& host, Options options)
@@ -232,6 +243,22 @@ TimeOfDay Machine::time_of_day() const {
   const int hundredths = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count() / 10);
   return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), std::clamp(hundredths, 0, 99)};
+}
+
+void Machine::work_from_now() {
+  if (pace_) paced_until_ = std::chrono::steady_clock::now();
+}
+
+void Machine::work(double operations) {
+  if (!pace_) return;
+  paced_until_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(operations / *pace_));
+  const Instant now = std::chrono::steady_clock::now();
+  if (now > paced_until_ + kLagMadeUp) {
+    paced_until_ = now;
+  } else if (now < paced_until_) {
+    host_.wait_until(*this, paced_until_);
+  }
 }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,6 +17,7 @@
 namespace pc {
 
 using Cell = std::uint16_t;  // low byte character code, high byte attribute
+using Instant = std::chrono::steady_clock::time_point;
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
@@ -52,6 +54,9 @@ class Host {
   virtual void row_leaving(std::span<const Cell> row) { (void)row; }
   // Cells or the cursor changed; a chance to show them.
   virtual void touched(Machine& machine) { (void)machine; }
+  // Holds the program until `until`, the end of a paced stretch of work
+  // (Machine::work). By default it only sleeps.
+  virtual void wait_until(Machine& machine, Instant until);
   // Whether Ctrl-D on an empty input line means end of input.
   virtual bool ctrl_d_ends_input() const { return false; }
   // The program has ended: the front end shows its last and gives back what
@@ -129,12 +134,20 @@ class Machine {
   // Time-of-day service: the fixed clock when one is set, else local time.
   TimeOfDay time_of_day() const;
 
+  // The coprocessor's pace. A paced machine does at most `pace` (set_pace)
+  // floating-point operations a second: told of the work done since the
+  // last call, or since work_from_now, it holds the program (through the
+  // host) until that work has taken its time. Unpaced, both do nothing.
+  void work_from_now();
+  void work(double operations);
+
   // --- for front ends and tests ---
   void type_key(std::uint8_t code) { keys_.push_back(code); }
   void end_input() { end_of_input_ = true; }
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
+  void set_pace(double operations_per_second) { pace_ = operations_per_second; }
   std::span<const Cell> shown_page() const;         // the active page's kCells cells
   std::span<const Cell> shown_row(int row) const;   // its kColumns cells of a row
   std::string row_text(int row) const;              // a shown row's codes, trailing blanks cut
@@ -160,6 +173,8 @@ class Machine {
   std::deque<std::uint8_t> keys_;
   bool end_of_input_ = false;
   std::optional<TimeOfDay> fixed_clock_;
+  std::optional<double> pace_;
+  Instant paced_until_{};  // when the work told so far may end
 };
 
 }  // namespace pc

@@ -15,9 +15,9 @@
 #include <system_error>
 #include <utility>
 
+#include "documents/contents.h"
 #include "pc/escaped.h"
 #include "pc/write_all.h"
-#include "report/contents.h"
 
 namespace report {
 namespace {
@@ -102,7 +102,7 @@ Holding holding(int fd) {
       found.error = errno;
       break;
     }
-    if (report_file_name(entry->d_name)) {
+    if (documents::report_file_name(entry->d_name)) {
       found.report = true;
       break;
     }
@@ -127,7 +127,7 @@ Claimed Directory::claim(const std::string& path, Letters letters) {
     return refused(quoted(path) + " already holds a report; name a new or empty directory");
   // A file under the longest name the session can write, so that no file
   // fails later for the length of its name.
-  const Temporary probe = directory.create_temporary(longest_name());
+  const Temporary probe = directory.create_temporary(documents::longest_name());
   if (probe.fd < 0) return refused("cannot write in " + quoted(path) + ": " + reason(probe.error));
   ::close(probe.fd);
   ::unlinkat(fd, probe.name.c_str(), 0);

@@ -1,4 +1,4 @@
-// Publishing a report: each finished grid becomes files in the report's
+// The report's last layer, publishing only: each finished grid becomes files in the report's
 // directory, as the list of the report's files (contents.h) says. A grid's
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
@@ -20,12 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "report/contents.h"
-#include "report/drawing.h"
+#include "analysis/summaries.h"
+#include "documents/contents.h"
+#include "pictures/drawing.h"
+#include "record/facts.h"
 #include "report/files.h"
-#include "report/json.h"
-#include "report/record.h"
-#include "report/summaries.h"
 
 namespace report {
 
@@ -33,13 +32,14 @@ class Publisher {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // `clock` paces the session's files.
-  Publisher(Directory directory, SessionFacts facts,
-            Clock clock = [] { return std::chrono::steady_clock::now(); });
+  Publisher(
+      Directory directory, record::SessionFacts facts,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // Adds the grid to the session and writes its own files, and the
   // session's when their pace (a second at the least) has passed since
   // they were last written and the session has grown by a tenth since.
-  void publish(GridRecord grid);
+  void publish(analysis::AnalysedGrid grid);
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
   void finish();
@@ -52,31 +52,38 @@ class Publisher {
   // Another part of the report that could not be made, in the same words.
   void add_failure(std::string line) { failures_.push_back(std::move(line)); }
   // The summary of each grid so far.
-  const Summaries& grids() const { return grids_; }
+  const analysis::Summaries& grids() const { return grids_; }
 
  private:
   void write_session_files();
-  // A picture of `grid` that could not be made: its page shows it as
-  // missing from now on, and is written again.
-  void picture_missing(const ReportFile& file, const GridRecord& grid);
-  // Makes the files due at the end of `grid`, its own or the session's: the
-  // pictures in a process of their own, the others here. The record is
-  // kept until its pictures' process has been waited for.
-  void make(const std::shared_ptr<const GridRecord>& grid, bool of_grid);
+  // The grid whose files are made, or none for the session's files: they
+  // are named and chosen by the summary of the grid (the last) at whose end
+  // they are made.
+  using Grid = std::shared_ptr<const analysis::AnalysedGrid>;
+  // A picture made at the end of `summary`'s grid that could not be made:
+  // the page that shows it (the grid's, or the session's as it stands)
+  // names it missing from now on, and is written again.
+  void picture_missing(const documents::ReportFile& file, const analysis::GridSummary& summary,
+                       const Grid& grid);
+  // Makes the files due at the end of `summary`'s grid, its own (of `grid`)
+  // or the session's: the pictures in a process of their own, the others
+  // here. The grid is kept until its pictures' process has been waited for.
+  void make(const analysis::GridSummary& summary, const Grid& grid);
   // Makes the file's content and writes it; the line that names its failure.
-  std::optional<std::string> attempt(const ReportFile& file, const GridRecord& grid) const;
+  std::optional<std::string> attempt(const documents::ReportFile& file,
+                                     const analysis::GridSummary& summary, const Grid& grid) const;
   // What makes the file's content as it is written. A grid's file or a
   // picture is made here, whole, before its temporary file is (a drawing
   // that ends its process leaves no file behind); the session's data and
   // page, which grow with it, are made a grid at a time as they are written.
-  Directory::Producer content(Content content, const GridRecord& grid) const;
+  Directory::Producer content(documents::Content content, const Grid& grid) const;
   // The file's path as messages show it.
   std::string path(const std::string& name) const;
 
   Directory directory_;
-  SessionFacts facts_;
+  record::SessionFacts facts_;
   Clock clock_;
-  Summaries grids_;
+  analysis::Summaries grids_;
   std::vector<std::string> failures_;
   std::set<std::string> missing_;  // the pictures that could not be made
   std::optional<std::chrono::steady_clock::time_point> session_written_;
@@ -84,7 +91,7 @@ class Publisher {
   // The least time from then to their next writing.
   std::chrono::steady_clock::duration session_pace_{};
   bool session_behind_ = false;  // a grid is missing from the session's files
-  Drawing drawing_;  // its processes are waited for when the publisher goes
+  pictures::Drawing drawing_;    // its processes are waited for when the publisher goes
 };
 
 }  // namespace report

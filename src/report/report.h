@@ -1,22 +1,20 @@
 // The report of a session (varno --report DIR): a recorder observes the
 // runs, and as soon as a grid's three runs have ended the grid's system is
-// solved directly, the grid is analysed (analysis.h) and the publisher
-// writes the files due (contents.h); at the end the session's files are
-// brought up to date. A part of the report that cannot be made (for want of
-// memory, say) is one of its failures, and the session goes on.
+// solved directly, the grid is analysed and the publisher writes the files
+// due; at the end the session's files are brought up to date. A part of
+// the report that cannot be made (for want of memory, say) is one of its
+// failures, and the session goes on. The entry the main routine calls.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/summaries.h"
+#include "record/facts.h"
+#include "record/recorder.h"
 #include "report/files.h"
-#include "report/json.h"
 #include "report/publisher.h"
-#include "report/record.h"
-#include "report/recorder.h"
-#include "report/summaries.h"
 #include "solvers/observer.h"
 
 namespace report {
@@ -24,7 +22,7 @@ namespace report {
 class Report {
  public:
   // A report into a directory claimed for the session (files.h).
-  Report(Directory directory, SessionFacts facts);
+  Report(Directory directory, record::SessionFacts facts);
   Report(const Report&) = delete;  // the recorder hands its grids to this one
   Report& operator=(const Report&) = delete;
 
@@ -35,19 +33,14 @@ class Report {
   void finish();
 
   const std::vector<std::string>& failures() const { return publisher_.failures(); }
-  const Summaries& grids() const { return publisher_.grids(); }
+  const analysis::Summaries& grids() const { return publisher_.grids(); }
 
  private:
   // Makes `part` of the report; its failure named.
   void attempt(const std::string& part, const std::function<void()>& make);
 
   Publisher publisher_;
-  Recorder recorder_;
+  record::Recorder recorder_;
 };
-
-// The facts of a session starting now: the program's version, the local
-// date and time, the processor's name as the system reports it, and how
-// the program was built.
-SessionFacts session_facts(const std::string& version);
 
 }  // namespace report

@@ -11,9 +11,15 @@ namespace solvers {
 
 inline constexpr int kNodes = 6400;  // capacity of every node array
 
-inline constexpr float kSingular = 1.0E-20f;     // smallest admissible diagonal
-inline constexpr float kConvergence = 5.0E-4f;   // stop when ERRN < this times ERR0
-inline constexpr float kOmega = 1.5f;            // the relaxation factor of SOR
+inline constexpr float kSingular = 1.0E-20f;  // smallest admissible diagonal
+// A run stops when ERRN < kConvergence*ERR0: the stopping factor, which the
+// solvers hold in single precision.
+inline constexpr double kStoppingFactor = 5.0E-4;
+inline constexpr float kConvergence = kStoppingFactor;
+inline constexpr float kOmega = 1.5f;  // the relaxation factor of SOR
+
+// Every solver allows as many iterations as the grid has nodes.
+inline constexpr int iteration_limit(int NXY) { return NXY; }
 
 // The band system of one grid as the solvers read it: the five bands, the
 // right-hand side and the grid's sizes.

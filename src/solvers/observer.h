@@ -13,6 +13,9 @@ enum class Solver { kGaussSeidel, kSor, kHestenesStiefel };  // in the driver's 
 class Observer {
  public:
   virtual ~Observer() = default;
+  // Once a grid's system is built, before its three runs; other observers
+  // need not listen.
+  virtual void grid_starting(const BandView& system) { (void)system; }
   // Before a run's clock starts; memory for the run is taken here.
   virtual void run_starting(Solver solver, int NXY) = 0;
   // Each iteration that computed an error measure, the last one included.

@@ -59,7 +59,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
   if (std::fabs(AP[index - 1]) < kSingular) return end(2, "matrix is singular!<", false);
   VDIV(B, 1, AP, 1, XHSV, 1, NXY);  // x = B/AP
 
-  for (i16 ITER = 1; ITER <= NXY; ++ITER) {
+  for (i16 ITER = 1; ITER <= iteration_limit(NXY); ++ITER) {
     if (console::KEYHIT(0) != 0) return end(4, "operator break!<", true);
     if (ITER == 1) {  // r = A*x - B
       VCOPY(&kZero, 0, WK1, 1, NXY);

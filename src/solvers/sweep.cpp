@@ -120,7 +120,7 @@ void iterate(const BandView& A, const Relaxation& relax, float* X, float& ERR0, 
     X[k] = A.B[k] / A.AP[k];
   }
   IFAIL = 0;
-  for (i16 n = 1; n <= A.NXY; ++n) {
+  for (i16 n = 1; n <= iteration_limit(A.NXY); ++n) {
     if (console::KEYHIT(0) != 0) return end(2, "operator break!<");
     ERRN = sweep<kRelax>(A, relax, X);
     measured(ERRN);

@@ -3,8 +3,8 @@
 // (LD_PRELOAD); VARNO_FAIL names the failure, and with none named every call
 // goes through:
 //
-//   poll                 every poll fails with ENOMEM
-//   poll-interrupted     every third poll fails with EINTR
+//   poll                 every poll and ppoll fails with ENOMEM
+//   poll-interrupted     every third poll or ppoll fails with EINTR
 //   tcgetattr            every tcgetattr fails with ENXIO
 //   tcsetattr            every tcsetattr fails with EINVAL
 //   tcsetattr-interrupted  every third tcsetattr fails with EINTR
@@ -53,6 +53,15 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
   if (failure() == "poll") return fail(ENOMEM);
   if (failure() == "poll-interrupted" && this_time(calls)) return fail(EINTR);
   return real(fds, count, timeout);
+}
+
+extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+  static const auto real =
+      next<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>("ppoll");
+  static std::atomic<unsigned> calls{0};
+  if (failure() == "poll") return fail(ENOMEM);
+  if (failure() == "poll-interrupted" && this_time(calls)) return fail(EINTR);
+  return real(fds, count, timeout, mask);
 }
 
 extern "C" int tcgetattr(int fd, termios* modes) {

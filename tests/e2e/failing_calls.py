@@ -128,14 +128,15 @@ def suspended(binary, environment, term):
 
 # Rows on pipes.
 
-def piped(binary, environment, *, input_blocks=True, output_blocks=True, keys=b"80,80\ny\r"):
+def piped(binary, environment, *, input_blocks=True, output_blocks=True, keys=b"80,80\ny\r",
+          args=()):
     """A transcript on pipes, either of them handed over non-blocking: an
     input that has nothing yet, an output that nobody reads."""
     keys_reader, keys_writer = os.pipe()
     output_reader, output_writer = os.pipe()
     os.set_blocking(keys_reader, input_blocks)
     os.set_blocking(output_writer, output_blocks)
-    program = subprocess.Popen([binary], stdin=keys_reader, stdout=output_writer,
+    program = subprocess.Popen([binary, *args], stdin=keys_reader, stdout=output_writer,
                                stderr=subprocess.PIPE, env=dict(os.environ, **environment))
     os.close(keys_reader)
     os.close(output_writer)
@@ -177,6 +178,8 @@ CASES = [
      re.escape(f"varno: cannot read the input: {NO_MEMORY}\n"), None),
     ("poll fails on a non-blocking output nobody reads", "poll", piped, {"output_blocks": False}, 1,
      re.escape(f"varno: cannot write the transcript: {NO_MEMORY}\n"), None),
+    ("poll fails in a paced run's wait", "poll", piped, {"keys": KEYS, "args": ("--pace", "50")},
+     1, re.escape(f"varno: cannot wait for the pace: {NO_MEMORY}\n"), None),
     *[(f"polls interrupted by signals, TERM={term}", "poll-interrupted", answered, (term,), 0, "",
        KEYS if term == "dumb" else None)
       for term in ("dumb", "xterm")],

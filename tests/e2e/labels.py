@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""The tests left out of the e2e label are unit tests alone.
+"""The tests left out of the e2e label never start varno.
 
-usage: labels.py CTEST BUILD
+usage: labels.py CTEST BUILD VARNO
 
 A run without the e2e label (the cross build runs its tests so, under an
-emulator, where the end-to-end scripts cannot run) must hold nothing but
-the cases of the unit test programs, each started with its --gtest_filter.
-Names every other test found there.
+emulator, where the end-to-end scripts cannot run the program) must hold
+no test that runs the program itself. Names every such test found there.
 """
 import json
 import subprocess
@@ -14,15 +13,15 @@ import sys
 
 
 def main():
-    ctest, build = sys.argv[1:]
+    ctest, build, varno = sys.argv[1:]
     listed = subprocess.run([ctest, "--test-dir", build, "-N", "-LE", "e2e", "--show-only=json-v1"],
                             capture_output=True, text=True, check=True)
     tests = json.loads(listed.stdout)["tests"]
-    unlabelled = [test["name"] for test in tests
-                  if not any(argument.startswith("--gtest_filter=") for argument in test["command"])]
+    unlabelled = [test["name"] for test in tests if varno in test["command"]]
     for name in unlabelled:
-        print(f"FAIL {name} runs without the e2e label but is no unit test's case")
-    print(f"{len(tests) - len(unlabelled)} unit test cases, {len(unlabelled)} others")
+        print(f"FAIL {name} runs varno but has no e2e label")
+    print(f"{len(tests) - len(unlabelled)} tests without the label, none of them running varno"
+          if not unlabelled else f"{len(unlabelled)} of {len(tests)} run varno")
     return 1 if unlabelled or not tests else 0
 
 

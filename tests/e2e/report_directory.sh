@@ -174,7 +174,7 @@ for option in --help -x -; do
   check "--report $option: status 2" test $? = 2
   check "--report $option: the missing directory" test "$(head -n 1 "$scratch/err")" == \
     "varno: --report needs a directory, not '$option' (write ./$option for a directory of that name)"
-  check "--report $option: then the usage" test "$(sed -n 2p "$scratch/err")" == "usage: varno [--report DIR] | --help | --version"
+  check "--report $option: then the usage" test "$(sed -n 2p "$scratch/err")" == "usage: varno [--report DIR] [--pace KFLOPS] | --help | --version"
 done
 check "no directory made for an option" test -z "$(ls -A)"
 for argument in "--report ./-x" "--report=./-y" "--report=-z"; do

@@ -41,9 +41,9 @@ shell() {  # a fresh 80 by 25 pane running a shell
   tm kill-session -t t 2>/dev/null
   tm new-session -d -s t -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile"
 }
-start() {  # varno in a fresh pane, from a shell; $1 goes before the command
+start() {  # varno in a fresh pane, from a shell; $1 goes before the command, $2 after it
   shell
-  tm send-keys -t t "${1:-} $binary; echo STATUS=\$?" Enter
+  tm send-keys -t t "${1:-} $binary ${2:-}; echo STATUS=\$?" Enter
   wait_for '^enter number of grid points NX,NY'
 }
 varno_pid() { pgrep -P "$(tm display -p -t t '#{pane_pid}')" varno; }
@@ -312,6 +312,68 @@ else
   echo "FAIL the locale de_DE.UTF-8 is missing (scripts/deps.sh makes it)"
   failed=$((failed + 1))
 fi
+
+# At the coprocessor's pace the progress row is seen to count. A space
+# about a second into the run (three iterations of a third of a second)
+# breaks Gauss-Seidel at its next iteration and SOR starts at once; a space
+# for SOR and one for the conjugate gradient break them in turn, and the
+# listing and map questions take their own keys.
+shown_count() {  # the count of the progress row under the heading $1, or 0
+  screen | grep -A1 -x "$1" | sed -nE 's/^iteration= *([0-9]+)  error=.*/\1/p' | tail -1 |
+    grep . || echo 0
+}
+count_passes() {  # waits up to 10 s for the progress row under $1 to pass $2
+  for _ in $(seq 100); do
+    [ "$(shown_count "$1")" -gt "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+counts_visibly() {  # two counts of the row, the second at least two larger
+  count_passes "$1" 0 || return 1
+  local first
+  first=$(shown_count "$1")
+  count_passes "$1" $((first + 1))
+}
+broken_after() {  # the row under the heading $1 reads "operator break!"
+  test "$(screen | grep -A1 -x "$1" | tail -1)" == "operator break!"
+}
+start "" "--pace 8087"
+tm send-keys -t t "40,40" Enter
+check "the paced progress row counts" counts_visibly "solving using Gauss-Seidel"
+tm send-keys -t t " "
+check "a space breaks the paced Gauss-Seidel" wait_for '^solving using SOR$'
+check "with the operator break" broken_after "solving using Gauss-Seidel"
+check "SOR starts at once and counts" counts_visibly "solving using SOR"
+tm send-keys -t t " "
+check "a space breaks SOR" wait_for '^solving using vectorized Hestenes-Stiefel$'
+check "SOR's operator break" broken_after "solving using SOR"
+check "the conjugate gradient counts" count_passes "solving using vectorized Hestenes-Stiefel" 0
+tm send-keys -t t " "
+check "the listing question after the third run" wait_for '^do you want the solution listed\?\(Y/N\)$'
+check "the conjugate gradient's operator break" \
+  broken_after "solving using vectorized Hestenes-Stiefel"
+check "three paced report lines" test "$(screen | grep -c '^error reduction')" == 3
+tm send-keys -t t y
+check "the listing question takes its Y" wait_for '^more\?\(Y/N\)$'
+tm send-keys -t t n
+check "the map question after the listing" wait_for '^do you want a map of the solution\?\(Y/N\)$'
+tm send-keys -t t y
+check "the map question takes its Y" wait_for "^9$(printf '0%.0s' $(seq 39))$"  # the last grid row
+check "the prompt after the map" wait_for '^enter number of grid points NX,NY$'
+tm send-keys -t t Enter
+check "the paced session quits" wait_for '^STATUS=0$'
+
+# Ctrl-C in the middle of a paced wait of over a minute (the first sweep of
+# an 80 by 80 grid at a thousand operations a second), full screen and in
+# line mode.
+for term in "" "TERM=dumb"; do
+  start "$term" "--pace 1"
+  tm send-keys -t t "80,80" Enter
+  wait_for '^solving using Gauss-Seidel$' >/dev/null
+  tm send-keys -t t C-c
+  check "${term:-a full screen}: Ctrl-C ends a paced wait with 130" wait_for '^STATUS=130$'
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -18,6 +18,26 @@ err=$("$binary" --frobnicate 2>&1 >/dev/null); status=$?
 check "unknown argument" 2 $status '[[ $err == *"unexpected argument '"'--frobnicate'"'"*usage:* ]]'
 err=$("$binary" --help extra 2>&1 >/dev/null); status=$?
 check "two arguments" 2 $status '[[ $err == "varno: unexpected argument '"'extra'"'"*usage:* ]]'
+# --pace takes a whole number of thousand operations a second, 1 to 1000000,
+# or 8087; anything else is refused before the screen opens, with the usage.
+needs="varno: --pace needs a whole number from 1 to 1000000 (thousand operations a second) or 8087"
+refused() {  # the arguments, then the first line of the message expected
+  local err status first rest expected=${*: -1}
+  err=$("$binary" "${@:1:$#-1}" </dev/null 2>&1 >/dev/null); status=$?
+  first=${err%%$'\n'*} rest=${err#*$'\n'}
+  check "${*:1:$#-1} refused" 2 $status '[[ $first == "$expected" && $rest == usage:* ]]'
+}
+for value in 0 -5 abc 2.5 1e3 +50 " 50" 1000001 99999999999999999999 ""; do
+  refused --pace "$value" "$needs, not '$value'"
+done
+refused --pace=0 "$needs, not '0'"
+refused --pace "$needs"
+refused --pace 50 --pace 60 "varno: --pace is given twice"
+for arguments in "--pace 8087" "--pace=1" "--pace 1000000" "--pace 50 --report $scratch/paced"; do
+  out=$(printf '\n' | "$binary" $arguments 2>&1); status=$?
+  check "$arguments accepted" 0 $status '[[ $out == *"Stop - Program terminated." ]]'
+done
+
 for option in --help --version; do
   err=$("$binary" $option 2>&1 >/dev/full); status=$?
   check "$option to a full disk" 1 $status '[[ $err == "varno: cannot write to standard output: No space left on device" ]]'

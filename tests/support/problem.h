@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/exact.h"
 #include "console/line.h"
 #include "driver/tstrun.h"
 #include "pc/machine.h"
-#include "report/exact.h"
 #include "solvers/band.h"
 #include "solvers/solvers.h"
 
@@ -44,7 +44,7 @@ struct Problem {
 
   // The largest |B - A*x| over the nodes, in double: the report's residual.
   double true_residual(const std::vector<float>& x) const {
-    return report::residual(band(), x.data());
+    return analysis::residual(band(), x.data());
   }
 };
 

@@ -1,0 +1,60 @@
+// The scaling figures and their power laws.
+#include "analysis/scaling.h"
+
+#include <cmath>
+#include <set>
+
+namespace analysis {
+namespace {
+
+constexpr ScalingFigure kFigures[] = {
+    {"iterations", "iterations",
+     [](const RunSummary& run) { return finite(static_cast<double>(run.iterations)); }},
+    {"seconds", "seconds", [](const RunSummary& run) { return finite(run.seconds); }},
+    {"max_error", "max |x - x*|",
+     [](const RunSummary& run) { return run.max_error ? finite(*run.max_error) : std::nullopt; }},
+};
+
+constexpr std::size_t kLeastCounts = 3;  // distinct counts of unknowns for a fit
+
+}  // namespace
+
+std::span<const ScalingFigure> scaling_figures() { return kFigures; }
+
+std::vector<ScalingPoint> converged_points(const Summaries& grids, solvers::Solver solver,
+                                           const ScalingFigure& figure) {
+  std::vector<ScalingPoint> points;
+  for (const GridSummary& grid : grids) {
+    const RunSummary& run = grid.runs[static_cast<int>(solver)];
+    if (!run.converged()) continue;
+    if (const std::optional<double> value = figure.of(run))
+      points.push_back({static_cast<double>(grid.unknowns()), *value});
+  }
+  return points;
+}
+
+double PowerLaw::at(double unknowns) const { return factor * std::pow(unknowns, exponent); }
+
+std::optional<PowerLaw> power_law(std::span<const ScalingPoint> points) {
+  // x = log10 unknowns, y = log10 value.
+  std::vector<std::pair<double, double>> logs;
+  std::set<double> counts;
+  for (const ScalingPoint& point : points) {
+    if (!(point.value > 0)) continue;
+    logs.emplace_back(std::log10(point.unknowns), std::log10(point.value));
+    counts.insert(point.unknowns);
+  }
+  if (counts.size() < kLeastCounts) return std::nullopt;
+  double mean_x = 0, mean_y = 0;
+  for (const auto& [x, y] : logs) mean_x += x, mean_y += y;
+  mean_x /= static_cast<double>(logs.size()), mean_y /= static_cast<double>(logs.size());
+  double sxy = 0, sxx = 0;
+  for (const auto& [x, y] : logs) {
+    sxy += (x - mean_x) * (y - mean_y);
+    sxx += (x - mean_x) * (x - mean_x);
+  }
+  const double slope = sxy / sxx;
+  return PowerLaw{slope, std::pow(10.0, mean_y - slope * mean_x)};
+}
+
+}  // namespace analysis

@@ -1,0 +1,168 @@
+// The grid's document, key by key in the order the file lists them.
+#include "documents/grid_json.h"
+
+#include "analysis/summaries.h"
+#include "documents/grid_figures.h"
+#include "documents/json_values.h"
+
+namespace documents {
+namespace {
+
+using analysis::RunAnalysis;
+using analysis::Theory;
+using nlohmann::ordered_json;
+
+template <typename Value, typename Convert>
+ordered_json array_of(const std::vector<Value>& values, Convert convert) {
+  ordered_json array = ordered_json::array();
+  for (const Value& value : values) array.push_back(convert(value));
+  return array;
+}
+
+ordered_json numbers(const std::vector<double>& values) {
+  return array_of(values, [](double v) { return number(v); });
+}
+
+ordered_json singles(const std::vector<float>& values) { return array_of(values, single); }
+
+// NY rows of NX values, grid row 1 first.
+template <typename Value, typename Convert>
+ordered_json rows_of(const std::vector<Value>& values, int nx, int ny, Convert convert) {
+  ordered_json rows = ordered_json::array();
+  for (int J = 0; J < ny; ++J) {
+    ordered_json row = ordered_json::array();
+    for (int I = 0; I < nx; ++I) row.push_back(convert(values[J * nx + I]));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The boundary as the driver builds it: columns 1 and NX whole, rows 1 and
+// NY between them.
+struct Side {
+  const char* nodes;
+  int value;
+};
+constexpr Side kBoundary[] = {{"column 1 (I = 1)", 1},
+                              {"row 1 (J = 1) between the columns", 1},
+                              {"column NX (I = NX)", 0},
+                              {"row NY (J = NY) between the columns", 0}};
+
+// What every run of the grid was given and how it was stopped.
+ordered_json settings_document(const record::GridRecord& grid) {
+  ordered_json settings = ordered_json::object();
+  settings["omega"] = single(solvers::kOmega);
+  settings["stopping_factor"] = single(solvers::kConvergence);
+  settings["stop"] = "ERRN < stopping_factor * ERR0, ERR0 being the first iteration's ERRN";
+  settings["iteration_limit"] = solvers::iteration_limit(grid.nodes());
+  settings["start"] = "x(k) = B(k)/AP(k): the boundary values, and zero inside";
+  ordered_json boundary = ordered_json::array();
+  for (const Side& side : kBoundary)
+    boundary.push_back({{"nodes", side.nodes}, {"value", side.value}});
+  settings["boundary"] = std::move(boundary);
+  ordered_json measures = ordered_json::object();
+  for (const record::RunRecord& run : grid.runs)
+    measures[record::solver_key(run.solver)] = record::error_measure(run.solver);
+  settings["error_measures"] = std::move(measures);
+  return settings;
+}
+
+ordered_json theory_document(const Theory& t) {
+  ordered_json document = ordered_json::object();
+  document["rho_jacobi"] = number(t.rho_jacobi);
+  document["rho_gauss_seidel"] = number(t.rho_gauss_seidel);
+  document["omega"] = number(t.omega);
+  document["rho_sor"] = number(t.rho_sor);
+  document["omega_optimal"] = number(t.omega_optimal);
+  document["rho_sor_optimal"] = number(t.rho_sor_optimal);
+  document["lambda_min"] = number(t.lambda_min);
+  document["lambda_max"] = number(t.lambda_max);
+  document["kappa"] = number(t.kappa);
+  const analysis::PredictedIterations& p = t.predicted_iterations;
+  document["predicted_iterations"] = {{"gauss_seidel", p.gauss_seidel},
+                                      {"sor", p.sor},
+                                      {"sor_optimal", p.sor_optimal},
+                                      {"hestenes_stiefel", p.hestenes_stiefel}};
+  return document;
+}
+
+ordered_json to_reach_document(const analysis::ToReach& reached) {
+  ordered_json document = ordered_json::object();
+  for (std::size_t level = 0; level < reached.size(); ++level) {
+    const std::optional<analysis::Reach>& at = reached[level];
+    document[analysis::kAccuracyNames[level]] =
+        at ? ordered_json{{"iterations", at->iterations}, {"seconds", at->seconds}}
+           : ordered_json(nullptr);
+  }
+  return document;
+}
+
+// A run: its figures, its history, and what the analysis found of it. The
+// replay's histories and what follows from them are null unless the replay
+// ended on the timed run's solution.
+ordered_json run_document(const analysis::RunSummary& figures, const std::vector<float>& history,
+                          const RunAnalysis& run) {
+  ordered_json document = run_figures(figures);
+  document["history"] = singles(history);
+  const bool replayed = run.replay_matches.value_or(false);
+  auto if_replayed = [&](ordered_json value) { return replayed ? value : ordered_json(nullptr); };
+  document["replay_matches"] =
+      run.replay_matches ? ordered_json(*run.replay_matches) : ordered_json(nullptr);
+  document["true_error_history"] = if_replayed(numbers(run.true_error_history));
+  document["energy_error_history"] = if_replayed(numbers(run.energy_error_history));
+  document["residual_history"] = if_replayed(numbers(run.residual_history));
+  document["predicted_factor"] = number(run.predicted_factor);
+  document["observed_factor"] = number(run.observed_factor);
+  document["to_reach"] = if_replayed(to_reach_document(run.to_reach));
+  if (figures.solver != solvers::Solver::kHestenesStiefel) return document;
+  document["alpha"] = if_replayed(singles(run.alpha));
+  document["beta"] = if_replayed(singles(run.beta));
+  document["ritz_min"] = if_replayed(numbers(run.ritz_min));
+  document["ritz_max"] = if_replayed(numbers(run.ritz_max));
+  document["kappa_estimate"] = number(run.kappa_estimate);
+  return document;
+}
+
+// Each run of the sweep, with what the theory predicts at its factor.
+ordered_json sweep_document(const std::vector<analysis::SweepRun>& sweep, const Theory& theory) {
+  return array_of(sweep, [&](const analysis::SweepRun& run) {
+    const double rho = analysis::sor_factor(theory.rho_jacobi, run.omega);
+    ordered_json entry = ordered_json::object();
+    entry["omega"] = single(run.omega);
+    entry["iterations"] = run.iterations;
+    entry["outcome"] = record::outcome(solvers::Solver::kSor, run.ifail);
+    entry["max_error"] = number(run.max_error);
+    entry["seconds"] = run.seconds;
+    entry["predicted_factor"] = number(rho);
+    entry["predicted_iterations"] = analysis::iterations_at_rate(rho);
+    return entry;
+  });
+}
+
+}  // namespace
+
+ordered_json grid_document(const analysis::AnalysedGrid& grid) {
+  const record::GridRecord& record = grid.record;
+  const analysis::Analysis& analysis = grid.analysis;
+  const analysis::GridSummary summary = analysis::summary_of(grid);
+  ordered_json document = grid_sizes(record);
+  document["settings"] = settings_document(record);
+  ordered_json runs = ordered_json::array();
+  for (int s = 0; s < 3; ++s)
+    runs.push_back(run_document(summary.runs[s], record.histories[s], analysis.runs[s]));
+  document["runs"] = std::move(runs);
+  ordered_json solutions = ordered_json::object();
+  for (int s = 0; s < 3; ++s)
+    solutions[record::solver_key(record.runs[s].solver)] =
+        rows_of(record.solutions[s], record.nx, record.ny, single);
+  document["solutions"] = std::move(solutions);
+  document["exact"] = grid.exact_known() ? rows_of(analysis.exact, record.nx, record.ny,
+                                                   [](double v) { return number(v); })
+                                         : ordered_json(nullptr);
+  document["exact_seconds"] = analysis.exact_seconds;
+  document["theory"] = theory_document(analysis.theory);
+  document["omega_sweep"] = sweep_document(analysis.omega_sweep, analysis.theory);
+  return document;
+}
+
+}  // namespace documents

@@ -1,0 +1,78 @@
+// The session's document, its grids written one at a time.
+#include "documents/session_json.h"
+
+#include <string>
+
+#include "analysis/scaling.h"
+#include "documents/contents.h"
+#include "documents/grid_figures.h"
+#include "documents/json_values.h"
+
+namespace documents {
+namespace {
+
+using nlohmann::ordered_json;
+
+// Each figure's power-law exponent per solver over the session's converged
+// runs; null where too few sizes converged.
+ordered_json scaling_document(const analysis::Summaries& grids) {
+  ordered_json scaling = ordered_json::object();
+  for (const analysis::ScalingFigure& figure : analysis::scaling_figures()) {
+    ordered_json exponents = ordered_json::object();
+    for (int s = 0; s < 3; ++s) {
+      const auto solver = static_cast<solvers::Solver>(s);
+      const std::optional<analysis::PowerLaw> law =
+          analysis::power_law(analysis::converged_points(grids, solver, figure));
+      exponents[record::solver_key(solver)] = law ? number(law->exponent) : nullptr;
+    }
+    scaling[figure.key] = std::move(exponents);
+  }
+  return scaling;
+}
+
+// A grid's entry: its sizes, its runs' figures and its file.
+ordered_json grid_entry(const analysis::GridSummary& grid) {
+  ordered_json entry = grid_sizes(grid);
+  ordered_json runs = ordered_json::array();
+  for (const analysis::RunSummary& run : grid.runs) runs.push_back(run_figures(run));
+  entry["runs"] = std::move(runs);
+  entry["file"] = report_file(Content::kGridData).name(grid);
+  return entry;
+}
+
+}  // namespace
+
+void session_json(const record::SessionFacts& facts, const analysis::Summaries& grids,
+                  const std::function<void(std::string_view)>& put) {
+  ordered_json document = ordered_json::object();
+  document["version"] = facts.version;
+  document["started"] = facts.started;
+  document["processor"] = facts.processor;
+  document["compiler"] = facts.compiler;
+  document["build_type"] = facts.build_type;
+  document["flags"] = facts.flags;
+  document["pace_kflops"] = facts.pace ? ordered_json(*facts.pace) : ordered_json(nullptr);
+  document["scaling"] = scaling_document(grids);
+  document["grids"] = ordered_json::array();
+  // The document with no grids ends '"grids": []', the array closed, and
+  // '}': the grids go between its brackets, each entry indented two levels
+  // deeper than on its own, as the whole document would have it.
+  constexpr std::string_view kEmptyEnd = "[]\n}\n";
+  const std::string head = json_text(document);
+  put(std::string_view(head).substr(0, head.size() - kEmptyEnd.size()));
+  if (grids.empty()) return put(kEmptyEnd);
+  const char* between = "[\n";
+  for (const analysis::GridSummary& grid : grids) {
+    std::string text = "  ";
+    for (char c : grid_entry(grid).dump(1, ' ', false, ordered_json::error_handler_t::replace)) {
+      text += c;
+      if (c == '\n') text += "  ";
+    }
+    put(between);
+    put(text);
+    between = ",\n";
+  }
+  put("\n ]\n}\n");
+}
+
+}  // namespace documents

@@ -1,0 +1,267 @@
+// The canvas: PLplot's SVG text with elements of our own put in.
+#include "pictures/canvas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+namespace pictures {
+namespace {
+
+// Colour map 0's ink (its colour 0 is the ground, set by scolbg).
+constexpr PLINT kInk = 1;
+
+// What the library said when it last broke an operation off, and who hears
+// it before it ends the process.
+std::string complaint;
+std::function<void(const std::string&)> fatal_error;
+
+void note_complaint(const char* words) {
+  if (complaint.empty()) complaint = words;
+}
+
+// PLplot ends the process with the status this returns.
+int end_of_process(const char* words) {
+  if (fatal_error) fatal_error(words);
+  return 1;
+}
+
+// Once a process, before the library's first use: its support files (fonts,
+// colour maps) from its installed data directory, which it searches only
+// after the working directory unless PLPLOT_LIB names it, and a setting of
+// the user's own kept; its errors heard, not printed.
+void set_up_library() {
+  [[maybe_unused]] static const bool done = [] {
+    ::setenv("PLPLOT_LIB", VARNO_PLPLOT_DATA, 0);  // VARNO_PLPLOT_DATA comes from the build
+    ::plsabort(note_complaint);
+    ::plsexit(end_of_process);
+    return true;
+  }();
+}
+
+// Whether the library has its SVG device. Named but missing, the device is
+// asked for on standard input and output. The library reads every driver's
+// description to tell, so it is asked once a process.
+bool has_svg_device() {
+  static const bool has = [] {
+    constexpr int kMost = 128;  // more than the library's devices
+    const char* menus[kMost];
+    const char* names[kMost];
+    const char** menu_list = menus;
+    const char** name_list = names;
+    int count = kMost;
+    ::plgDevs(&menu_list, &name_list, &count);
+    return std::any_of(names, names + count,
+                       [](const char* name) { return std::string_view(name) == "svg"; });
+  }();
+  return has;
+}
+
+// A number with two decimals and a decimal point whatever the locale.
+void append(std::string& text, double value) {
+  char digits[32];
+  text.append(
+      digits,
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr);
+}
+
+// A point as SVG coordinates: "12.50,300.00".
+std::string svg_point(PagePoint point) {
+  std::string text;
+  append(text, point.x);
+  text += ',';
+  append(text, point.y);
+  return text;
+}
+
+std::string hex(Rgb colour) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "#";
+  for (int part : {colour.red, colour.green, colour.blue})
+    text += {kDigits[part / 16], kDigits[part % 16]};
+  return text;
+}
+
+// The shape of a marker of radius `r` around a point, as path data.
+void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
+  auto move = [&](double x, double y) {
+    d += 'M';
+    append(d, x);
+    d += ',';
+    append(d, y);
+  };
+  auto to = [&](char command, double x, double y) {
+    d += command;
+    append(d, x);
+    d += ',';
+    append(d, y);
+  };
+  switch (marker) {
+    case Marker::kCircle:  // two half circles
+      move(p.x - r, p.y);
+      d += 'a';
+      append(d, r);
+      d += ',';
+      append(d, r);
+      d += " 0 1 0";
+      to(' ', 2 * r, 0);
+      d += 'a';
+      append(d, r);
+      d += ',';
+      append(d, r);
+      d += " 0 1 0";
+      to(' ', -2 * r, 0);
+      break;
+    case Marker::kSquare:
+      move(p.x - 0.85 * r, p.y - 0.85 * r);
+      to('l', 1.7 * r, 0);
+      to('l', 0, 1.7 * r);
+      to('l', -1.7 * r, 0);
+      break;
+    case Marker::kTriangle:  // pointing up
+      move(p.x, p.y - 1.2 * r);
+      to('l', 1.1 * r, 1.9 * r);
+      to('l', -2.2 * r, 0);
+      break;
+    case Marker::kStar:  // five points, twice the radius out
+      for (int k = 0; k < 10; ++k) {
+        const double angle = M_PI * k / 5, reach = (k % 2 == 0 ? 2.0 : 0.85) * r;
+        const double x = p.x + reach * std::sin(angle), y = p.y - reach * std::cos(angle);
+        if (k == 0)
+          move(x, y);
+        else
+          to('L', x, y);
+      }
+      break;
+  }
+  d += 'z';
+}
+
+constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
+
+}  // namespace
+
+void on_fatal_plotting_error(std::function<void(const std::string& words)> fatal) {
+  fatal_error = std::move(fatal);
+}
+
+Canvas::Canvas(double width, double height)
+    : width_(std::round(width)), height_(std::round(height)) {
+  set_up_library();
+  complaint.clear();
+  if (!has_svg_device())
+    throw PlottingError(complaint.empty() ? "the plotting library has no svg device"
+                                          : "the plotting library failed: " + complaint);
+  file_ = open_memstream(&text_, &size_);
+  if (file_ == nullptr) throw std::bad_alloc();  // else PLplot would ask for a file name
+  stream_ = std::make_unique<plstream>();
+  plstream& pls = *stream_;
+  pls.sdev("svg");
+  pls.sfile(file_);
+  pls.spage(0, 0, static_cast<PLINT>(width_), static_cast<PLINT>(height_), 0, 0);
+  pls.scolbg(255, 255, 255);
+  pls.scol0(kInk, 0, 0, 0);
+  pls.init();
+  pls.adv(0);
+  pls.col0(kInk);
+  PLFLT x0, x1, y0, y1;
+  pls.gspa(x0, x1, y0, y1);
+  points_per_mm_ = width_ / (x1 - x0);
+  pls.smaj(kMajorTick / points_per_mm_, 1);
+  pls.smin(kMinorTick / points_per_mm_, 1);
+}
+
+void Canvas::text_height(double points) { stream_->schr(points / points_per_mm_, 1); }
+
+Canvas::~Canvas() {
+  stream_.reset();
+  std::free(text_);
+}
+
+void Canvas::viewport(double left, double top, double right, double bottom) {
+  stream_->vpor(left / width_, right / width_, 1 - bottom / height_, 1 - top / height_);
+}
+
+void Canvas::page_window() {
+  stream_->vpor(0, 1, 0, 1);
+  stream_->wind(0, width_, height_, 0);
+}
+
+PagePoint Canvas::at(double x, double y) const {
+  PLFLT vx0, vx1, vy0, vy1, wx0, wx1, wy0, wy1;
+  stream_->gvpd(vx0, vx1, vy0, vy1);
+  stream_->gvpw(wx0, wx1, wy0, wy1);
+  const double nx = vx0 + (x - wx0) / (wx1 - wx0) * (vx1 - vx0);
+  const double ny = vy0 + (y - wy0) / (wy1 - wy0) * (vy1 - vy0);
+  return {nx * width_, (1 - ny) * height_};
+}
+
+void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
+  if (points.size() < 2) return;
+  over_ += "<polyline fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
+  append(over_, width);
+  over_ += "\" stroke-linejoin=\"round\"";
+  if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
+  if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
+  over_ += " points=\"";
+  for (const PagePoint& point : points) over_ += svg_point(point) + ' ';
+  over_.back() = '"';
+  over_ += "/>\n";
+}
+
+void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
+  if (points.empty()) return;
+  std::string d;
+  for (const PagePoint& point : points) append_marker(d, marker, point, size);
+  over_ += "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"" + d +
+           "\"/>\n";
+}
+
+void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
+                   std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block) {
+  const std::size_t width = static_cast<std::size_t>(columns * block);
+  const std::size_t height = static_cast<std::size_t>(rows * block);
+  std::vector<std::uint8_t> pixels(width * height);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
+    // A row of cells as a row of pixels, then its copies below it.
+    const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(row * block * width);
+    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column)
+      std::fill_n(first + static_cast<std::ptrdiff_t>(column * block), block,
+                  cells[row * columns + column]);
+    for (int copy = 1; copy < block; ++copy)
+      std::copy_n(first, width, first + static_cast<std::ptrdiff_t>(copy * width));
+  }
+  under_ += "<image x=\"";
+  append(under_, from.x);
+  under_ += "\" y=\"";
+  append(under_, from.y);
+  under_ += "\" width=\"";
+  append(under_, to.x - from.x);
+  under_ += "\" height=\"";
+  append(under_, to.y - from.y);
+  // Cells as blocks, not blurred, where the viewer can.
+  under_ +=
+      "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
+      "xlink:href=\"";
+  under_ += png_data(static_cast<int>(width), static_cast<int>(height), pixels, colours) + "\"/>\n";
+}
+
+std::string Canvas::finish() {
+  stream_.reset();
+  if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
+  std::string text = text_ != nullptr ? std::string(text_, size_) : std::string();
+  // Ours below PLplot's drawing, just after its ground, and above it at the end.
+  const std::size_t ground = text.find("<rect");
+  const std::size_t below = ground == std::string::npos ? ground : text.find("/>", ground);
+  const std::size_t end = text.rfind("</svg>");
+  if (below == std::string::npos || end == std::string::npos || end < below)
+    throw PlottingError("the plotting library wrote no picture");
+  text.insert(end, over_);
+  text.insert(below + 2, "\n" + under_);
+  return text;
+}
+
+}  // namespace pictures

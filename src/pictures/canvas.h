@@ -1,0 +1,94 @@
+// The report's fourth layer, beside the documents: its pictures, one file
+// each, drawn from a grid's record and analysis on a canvas, in drawing
+// processes that keep the plotting library away from the session.
+//
+// A picture's canvas: a PLplot stream writing one SVG text into memory for
+// the axes, boxes and text, and beside it the elements that PLplot would
+// write heavily, one for each dash, marker or cell: lines (dashed and
+// dotted ones with a dash pattern), a path of markers, and raster images
+// of node values, one pixel block a node, that show no seams.
+#pragma once
+
+#include <plstream.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pictures/png_image.h"
+
+namespace pictures {
+
+// The plotting library's own errors. When it breaks a picture off, or has no
+// SVG device (which it would ask for on the terminal), the canvas throws
+// PlottingError with its words. Some errors it takes as fatal: it tells
+// `fatal` its words and ends the process, which is why the report draws each
+// picture in a process of its own (drawing.h).
+struct PlottingError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+void on_fatal_plotting_error(std::function<void(const std::string& words)> fatal);
+
+enum class Marker { kCircle, kSquare, kTriangle, kStar };
+
+enum class Dash { kNone, kDashed, kDotted };
+
+// A point on the page in points, from its top left corner.
+struct PagePoint {
+  double x, y;
+};
+
+class Canvas {
+ public:
+  // A white page `width` by `height` points, the ink black.
+  Canvas(double width, double height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  plstream& pls() { return *stream_; }
+  // Text `points` high, whatever the page's size (PLplot's own grows with it).
+  void text_height(double points);
+  double width() const { return width_; }
+  double height() const { return height_; }
+
+  // PLplot's viewport, its edges in points from the page's top left corner,
+  // and its window.
+  void viewport(double left, double top, double right, double bottom);
+  void window(double x0, double x1, double y0, double y1) { stream_->wind(x0, x1, y0, y1); }
+  // The viewport the whole page, its window the page's points: text and
+  // samples placed in points.
+  void page_window();
+  // Where a point of the current window is on the page.
+  PagePoint at(double x, double y) const;
+
+  // Over PLplot's drawing: a line through world points, and markers at them.
+  void line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash = Dash::kNone);
+  void markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size);
+  // Under PLplot's drawing: `columns` by `rows` cells of the colours that
+  // `cells` index, row by row from the top, filling the rectangle between
+  // the page points `from` (top left) and `to`, each cell `block` pixels
+  // square (a viewer that smooths what it enlarges then still shows cells).
+  void image(PagePoint from, PagePoint to, int columns, int rows,
+             std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block = 1);
+
+  // Ends the stream and hands over the SVG text; a picture the library
+  // broke off is none.
+  std::string finish();
+
+ private:
+  double width_, height_;
+  double points_per_mm_ = 1;  // PLplot's millimetres on this page
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  FILE* file_ = nullptr;
+  std::unique_ptr<plstream> stream_;
+  std::string under_, over_;  // the elements of our own, below and above PLplot's
+};
+
+}  // namespace pictures
