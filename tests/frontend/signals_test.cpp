@@ -126,7 +126,9 @@ TEST(Signals, ACrashSendsTheWholeSequencesThatFitAndNamesTheRest) {
   EXPECT_TRUE(WIFSIGNALED(crash.status) && WTERMSIG(crash.status) == SIGSEGV) << crash.status;
   EXPECT_EQ(left_out, std::vector<std::string>{"cnorm"});
   EXPECT_EQ(crash.output, first + third);
-  EXPECT_EQ(crash.error, "varno: cannot give the terminal its modes back\n");
+  // First on standard error; an emulator (qemu-user) notes the crash after it.
+  const std::string said = "varno: cannot give the terminal its modes back\n";
+  EXPECT_EQ(crash.error.substr(0, said.size()), said);
   EXPECT_EQ(first.size() + third.size(), frontend::kCrashResetRoom);
 }
 
