@@ -16,6 +16,7 @@
 
 #include "analysed_grid.h"
 #include "analysis/analysis.h"
+#include "analysis/discretisation.h"
 #include "analysis/exact.h"
 #include "analysis/off_screen.h"
 #include "analysis/replay.h"
@@ -28,11 +29,14 @@
 #include "documents/json_values.h"
 #include "documents/session_json.h"
 #include "pictures/convergence.h"
+#include "pictures/discretisation_map.h"
 #include "pictures/drawing.h"
 #include "pictures/error.h"
 #include "pictures/map.h"
+#include "pictures/mode_energies.h"
 #include "pictures/omega.h"
 #include "pictures/scaling.h"
+#include "pictures/snapshots.h"
 #include "pictures/spectrum.h"
 #include "pictures/work.h"
 #include "record/recorder.h"
@@ -169,11 +173,20 @@ void BM_exact_and_its_files_80x80(benchmark::State& state) {
   }
 }
 
+// The continuous solution of an 80 by 80 grid, which the direct solve's
+// assessment adds: its series at every node.
+void BM_continuous_solution_80x80(benchmark::State& state) {
+  Recorded r;
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::continuous_solution(r.p.band()));
+}
+
 // The pictures that show the analysis: the convergence picture with the
-// true errors beside the error measures, and the work, omega and spectrum
-// pictures.
+// true errors beside the error measures, and the work, omega, spectrum,
+// sine-mode, snapshot and discretisation pictures.
 constexpr std::string (*kAnalysisPictures[])(const analysis::AnalysedGrid&) = {
-    pictures::convergence_svg, pictures::work_svg, pictures::omega_svg, pictures::spectrum_svg};
+    pictures::convergence_svg, pictures::work_svg,      pictures::omega_svg,
+    pictures::spectrum_svg,    pictures::modes_svg,     pictures::snapshots_svg,
+    pictures::discretisation_svg};
 
 // The analysis's files: the grid's JSON with it and the history file, then
 // its pictures in a drawing process of their own, as the report draws them,
@@ -264,6 +277,7 @@ BENCHMARK(BM_SOLVHS_plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SOLVHS_recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_files_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_exact_and_its_files_80x80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_continuous_solution_80x80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<pictures::convergence_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<pictures::map_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_picture<pictures::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kMillisecond);
@@ -280,6 +294,9 @@ BENCHMARK(BM_analysis_picture<pictures::convergence_svg>)->Unit(benchmark::kMill
 BENCHMARK(BM_analysis_picture<pictures::work_svg>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_picture<pictures::omega_svg>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_picture<pictures::spectrum_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::modes_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::snapshots_svg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_analysis_picture<pictures::discretisation_svg>)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 # the locale with a decimal comma that the terminal tests run a report under.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
-          liblapacke-dev libpng-dev)
+          liblapacke-dev libpng-dev libfftw3-dev)
 arm64_lists=no
 comma_locale=no
 case "${1:-}" in

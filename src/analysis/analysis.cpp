@@ -34,6 +34,12 @@ ToReach to_reach(std::span<const double> e, double seconds) {
   return reached;
 }
 
+std::optional<int> first_below(std::span<const double> e, double level) {
+  const auto below = std::ranges::find_if(e, [&](double error) { return error < level; });
+  if (below == e.end()) return std::nullopt;
+  return static_cast<int>(below - e.begin()) + 1;
+}
+
 std::optional<std::size_t> equal_accuracy_level(const AnalysedGrid& grid) {
   std::optional<std::size_t> finest;
   for (std::size_t level = 0; level < std::size(kAccuracyLevels); ++level) {
@@ -65,6 +71,8 @@ void assess(AnalysedGrid& grid, const solvers::BandView& system) {
     const Distance d = distance(analysis.exact, record.solutions[s].data(), record.nx, record.ny);
     analysis.runs[s].max_error = d.max_error, analysis.runs[s].rms_error = d.rms_error;
   }
+  analysis.continuous = continuous_solution(system);
+  analysis.discretisation = discretisation(analysis.exact, analysis.continuous, record.nx, record.ny);
 }
 
 void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
@@ -106,6 +114,9 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
     run.true_error_history = std::move(seen.true_error);
     run.energy_error_history = std::move(seen.energy_error);
     run.residual_history = std::move(seen.residual);
+    run.modes = std::move(seen.modes);
+    run.below_discretisation_max = first_below(run.true_error_history, analysis.discretisation->max);
+    run.below_discretisation_rms = first_below(run.true_error_history, analysis.discretisation->rms);
     if (record.runs[s].solver != solvers::Solver::kHestenesStiefel) continue;
     RitzValues ritz = ritz_values(seen.alpha, seen.beta);
     if (!ritz.min.empty()) run.kappa_estimate = ritz.max.back() / ritz.min.back();

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/discretisation.h"
+#include "analysis/modes.h"
 #include "analysis/omega_sweep.h"
 #include "analysis/theory.h"
 #include "record/record.h"
@@ -61,6 +63,11 @@ struct RunAnalysis : Accuracy {
   std::vector<float> alpha, beta;
   std::vector<double> ritz_min, ritz_max;
   std::optional<double> kappa_estimate;
+  // The error in modes at the start, the powers of two and the stop.
+  std::vector<Modes> modes;
+  // The first iterations whose true error is below the grid's
+  // discretisation error, its max and its rms; none where none is.
+  std::optional<int> below_discretisation_max, below_discretisation_rms;
 };
 
 struct Analysis {
@@ -69,6 +76,10 @@ struct Analysis {
   Theory theory{};
   RunAnalysis runs[3];                // in the order of the grid's runs
   std::vector<SweepRun> omega_sweep;  // empty without an exact solution
+  // The continuous problem's solution at the nodes and x*'s distance from
+  // it; empty and none without an exact solution.
+  std::vector<double> continuous;
+  std::optional<Discretisation> discretisation;
 };
 
 // A grid's record with its analysis: what the grid's own files are made of.
@@ -80,8 +91,9 @@ struct AnalysedGrid {
 };
 
 // Keeps each run's residual in the grid's analysis, then solves the grid's
-// system directly (exact.h) and keeps the exact solution and each run's
-// distances when it is known. When the direct solve throws
+// system directly (exact.h) and keeps the exact solution, each run's
+// distances and the exact solution's from the continuous problem's
+// (discretisation.h) when it is known. When the direct solve throws
 // (std::bad_alloc), the residuals are kept and the grid has no exact
 // solution. `system` is the one the runs solved.
 void assess(AnalysedGrid& grid, const solvers::BandView& system);
@@ -96,6 +108,9 @@ std::optional<double> observed_factor(std::span<const double> true_error);
 // For each level, the first iteration at or below it, costing `seconds`
 // times its share of the iterations.
 ToReach to_reach(std::span<const double> true_error, double seconds);
+
+// The first iteration whose true error is below `level`; none when none is.
+std::optional<int> first_below(std::span<const double> true_error, double level);
 
 // The finest level (an index into kAccuracyLevels) that every converged
 // run of the grid reached, at which their costs compare at equal accuracy;

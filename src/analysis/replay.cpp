@@ -57,10 +57,18 @@ Replay replay(const solvers::BandView& A, const record::RunRecord& timed,
   const std::size_t expected = history.size();
   for (auto* kept : {&seen.true_error, &seen.energy_error, &seen.residual}) kept->reserve(expected);
   measures.reserve(expected);
+  // x_0 is the start that every solver takes, x(k) = B(k)/AP(k). The
+  // conjugate gradient measures each x before its step: its n-th measure
+  // sees x_(n-1).
+  const bool measured_before_step = timed.solver == Solver::kHestenesStiefel;
+  for (std::size_t k = 0; k < nodes; ++k) X[k] = A.B[k] / A.AP[k];
+  seen.modes.push_back(modes_at(0, X.data(), exact, A.NX, A.NY));
   Watch watch;
   watch.measures_at_most = expected;  // a broken-off run is broken off where it was
   watch.measured = [&](float ERRN) {
     measures.push_back(ERRN);
+    if (const std::size_t k = measures.size() - measured_before_step; k > 0 && written_in_modes(k))
+      seen.modes.push_back(modes_at(k, X.data(), exact, A.NX, A.NY));
     const UnknownsError error = unknowns_error(A, X.data(), exact, e);
     seen.true_error.push_back(error.max);
     seen.energy_error.push_back(error.energy);
@@ -86,6 +94,9 @@ Replay replay(const solvers::BandView& A, const record::RunRecord& timed,
                                WK3.data(), WK4.data(), NX, NXY, ERR0, ERRN, LINE, IFAIL);
     }
   });
+  const std::size_t stop = measured_before_step ? seen.alpha.size() : measures.size();
+  if (seen.modes.back().iteration != stop)
+    seen.modes.push_back(modes_at(stop, X.data(), exact, A.NX, A.NY));
   seen.matches = IFAIL == timed.ifail && solution.size() == nodes && measures.size() == expected &&
                  same_bits(measures.data(), history.data(), static_cast<int>(expected)) &&
                  same_bits(X.data(), solution.data(), A.NXY);

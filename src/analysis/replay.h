@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "analysis/modes.h"
 #include "record/record.h"
 #include "solvers/band.h"
 
@@ -23,6 +24,9 @@ struct Replay {
   std::vector<double> residual;      // max |B - A x| over the nodes
   // The conjugate gradient's ALPHA and BETA, one of each per step.
   std::vector<float> alpha, beta;
+  // The error in modes at the start, after each power of two of sweeps or
+  // steps and at the stop.
+  std::vector<Modes> modes;
 };
 
 // Replays `timed`, whose error measures were `history` and whose solution

@@ -17,6 +17,9 @@ constexpr ScalingFigure kFigures[] = {
 
 constexpr std::size_t kLeastCounts = 3;  // distinct counts of unknowns for a fit
 
+// Far above the rounding of x* and u, far below any grid's discretisation.
+constexpr double kRoundingLevel = 1e-13;
+
 }  // namespace
 
 std::span<const ScalingFigure> scaling_figures() { return kFigures; }
@@ -55,6 +58,15 @@ std::optional<PowerLaw> power_law(std::span<const ScalingPoint> points) {
   }
   const double slope = sxy / sxx;
   return PowerLaw{slope, std::pow(10.0, mean_y - slope * mean_x)};
+}
+
+std::optional<PowerLaw> discretisation_law(const Summaries& grids) {
+  std::vector<ScalingPoint> points;
+  for (const GridSummary& grid : grids)
+    if (grid.nx == grid.ny && grid.discretisation &&
+        grid.discretisation->interior_max > kRoundingLevel)
+      points.push_back({1.0 / (grid.nx - 1), grid.discretisation->interior_max});
+  return power_law(points);
 }
 
 }  // namespace analysis

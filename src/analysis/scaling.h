@@ -41,4 +41,11 @@ struct PowerLaw {
 // counts of unknowns.
 std::optional<PowerLaw> power_law(std::span<const ScalingPoint> points);
 
+// How x*'s interior discretisation error falls with the spacing h over the
+// session's square grids, h = 1/(NX-1) of the side: interior_max ~ h^p
+// (a PowerLaw with h in place of the unknowns); none with fewer than three
+// sizes. A grid whose error is that of rounding alone (the 3 by 3 grid's
+// one unknown is its centre, where x* and u are both 1/2) is left out.
+std::optional<PowerLaw> discretisation_law(const Summaries& grids);
+
 }  // namespace analysis

@@ -14,6 +14,7 @@ GridSummary summary_of(const AnalysedGrid& grid) {
   static_cast<record::Grid&>(summary) = grid.record;
   for (int s = 0; s < 3; ++s) summary.runs[s] = {grid.record.runs[s], grid.analysis.runs[s]};
   summary.exact_known = grid.exact_known();
+  summary.discretisation = grid.analysis.discretisation;
   return summary;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -30,6 +31,7 @@ struct RunSummary : record::RunRecord, Accuracy {};
 struct GridSummary : record::Grid {
   RunSummary runs[3];
   bool exact_known = false;  // whether the direct solve found the exact solution
+  std::optional<Discretisation> discretisation;
 };
 
 // The summary the session keeps of an analysed grid.

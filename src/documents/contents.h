@@ -30,6 +30,9 @@ enum class Content {
   kWork,         // a grid's true errors against seconds, and the direct solve
   kOmega,        // a grid's SOR factor sweep against the theory
   kSpectrum,     // a grid's Ritz values against the operator's extreme eigenvalues
+  kModes,        // a grid's errors in the sine modes at a few iterations
+  kSnapshots,    // a grid's errors themselves at those iterations
+  kDiscretisation,  // a grid's exact solution against the continuous problem's
   kGridPage,     // a grid's page: its figures and pictures
   kSessionData,  // the session's facts and its grids
   kScaling,      // the session's figures against nodes

@@ -32,4 +32,14 @@ nlohmann::ordered_json run_figures(const analysis::RunSummary& run) {
   return document;
 }
 
+nlohmann::ordered_json discretisation_figures(
+    const std::optional<analysis::Discretisation>& discretisation) {
+  if (!discretisation) return nullptr;
+  const analysis::Discretisation& d = *discretisation;
+  return {{"max", number(d.max)},
+          {"rms", number(d.rms)},
+          {"interior_max", number(d.interior_max)},
+          {"at", {d.at_I, d.at_J}}};
+}
+
 }  // namespace documents

@@ -1,6 +1,6 @@
-// What both JSON documents write of a grid and its runs: the grid's sizes
-// and each run's figures, as the screen showed them and as far from the
-// truth as they ended.
+// What both JSON documents write of a grid and its runs: the grid's sizes,
+// each run's figures, as the screen showed them and as far from the truth
+// as they ended, and how far the grid's truth is from the continuous one.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -16,5 +16,10 @@ nlohmann::ordered_json grid_sizes(const record::Grid& grid);
 // "seconds_shown", "seconds", "iterations", "max_error", "rms_error" and
 // "residual".
 nlohmann::ordered_json run_figures(const analysis::RunSummary& run);
+
+// x*'s distance from the continuous solution: "max", "rms",
+// "interior_max" and "at" ([I, J] of the max); null when unknown.
+nlohmann::ordered_json discretisation_figures(
+    const std::optional<analysis::Discretisation>& discretisation);
 
 }  // namespace documents

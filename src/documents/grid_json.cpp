@@ -97,6 +97,21 @@ ordered_json to_reach_document(const analysis::ToReach& reached) {
   return document;
 }
 
+// A run's error in modes, at each iteration where it was taken.
+ordered_json modes_document(const std::vector<analysis::Modes>& modes) {
+  return array_of(modes, [](const analysis::Modes& at) {
+    ordered_json entry = ordered_json::object();
+    entry["iteration"] = at.iteration;
+    entry["share_11"] = number(at.share_11);
+    entry["share_smooth"] = number(at.share_smooth);
+    entry["share_rough"] = number(at.share_rough);
+    entry["top"] = array_of(at.top, [](const analysis::ModeShare& mode) {
+      return ordered_json::array({mode.i, mode.j, number(mode.share)});
+    });
+    return entry;
+  });
+}
+
 // A run: its figures, its history, and what the analysis found of it. The
 // replay's histories and what follows from them are null unless the replay
 // ended on the timed run's solution.
@@ -114,6 +129,13 @@ ordered_json run_document(const analysis::RunSummary& figures, const std::vector
   document["predicted_factor"] = number(run.predicted_factor);
   document["observed_factor"] = number(run.observed_factor);
   document["to_reach"] = if_replayed(to_reach_document(run.to_reach));
+  document["modes"] = if_replayed(modes_document(run.modes));
+  auto iteration = [](std::optional<int> k) {
+    return k ? ordered_json(*k) : ordered_json(nullptr);
+  };
+  document["below_discretisation"] =
+      if_replayed({{"max", iteration(run.below_discretisation_max)},
+                   {"rms", iteration(run.below_discretisation_rms)}});
   if (figures.solver != solvers::Solver::kHestenesStiefel) return document;
   document["alpha"] = if_replayed(singles(run.alpha));
   document["beta"] = if_replayed(singles(run.beta));
@@ -160,6 +182,7 @@ ordered_json grid_document(const analysis::AnalysedGrid& grid) {
                                                    [](double v) { return number(v); })
                                          : ordered_json(nullptr);
   document["exact_seconds"] = analysis.exact_seconds;
+  document["discretisation"] = discretisation_figures(analysis.discretisation);
   document["theory"] = theory_document(analysis.theory);
   document["omega_sweep"] = sweep_document(analysis.omega_sweep, analysis.theory);
   return document;

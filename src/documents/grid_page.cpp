@@ -8,6 +8,7 @@
 #include "analysis/summaries.h"
 #include "documents/contents.h"
 #include "documents/page_parts.h"
+#include "documents/why_slow.h"
 #include "format/numbers.h"
 
 namespace documents {
@@ -224,7 +225,7 @@ std::string grid_page(const record::SessionFacts& facts, const AnalysedGrid& gri
   html += "<p><a href=\"" + std::string(report_file(Content::kPage).pattern) +
           "\">Every grid of the session</a></p>\n";
   html += table_start() + grid_rows(summary, false) + kTableEnd + theory_tables(grid) +
-          equal_accuracy(grid) + "<div class=\"pictures\">\n";
+          equal_accuracy(grid) + why_they_slow_down(grid) + "<div class=\"pictures\">\n";
   for (const ReportFile& file : report_files())
     if (file.of_grid() && file.written(summary))
       html += image(file, summary, " on the " + sides + " grid", missing);

@@ -114,6 +114,9 @@ std::optional<Look> look_of(Content content) {
     case Content::kWork: return Look{"true errors against time", true};
     case Content::kOmega: return Look{"SOR's factor sweep", true};
     case Content::kSpectrum: return Look{"the Ritz values", true};
+    case Content::kModes: return Look{"the errors in the sine modes", false};
+    case Content::kSnapshots: return Look{"the errors at a few iterations", false};
+    case Content::kDiscretisation: return Look{"x* against the continuous solution", true};
     case Content::kScaling: return Look{"iterations, seconds and errors against unknowns", false};
     case Content::kGridData:
     case Content::kHistory:

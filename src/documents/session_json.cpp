@@ -27,15 +27,19 @@ ordered_json scaling_document(const analysis::Summaries& grids) {
     }
     scaling[figure.key] = std::move(exponents);
   }
+  const std::optional<analysis::PowerLaw> discretisation = analysis::discretisation_law(grids);
+  scaling["discretisation"] = discretisation ? number(discretisation->exponent) : nullptr;
   return scaling;
 }
 
-// A grid's entry: its sizes, its runs' figures and its file.
+// A grid's entry: its sizes, its runs' figures, its discretisation error
+// and its file.
 ordered_json grid_entry(const analysis::GridSummary& grid) {
   ordered_json entry = grid_sizes(grid);
   ordered_json runs = ordered_json::array();
   for (const analysis::RunSummary& run : grid.runs) runs.push_back(run_figures(run));
   entry["runs"] = std::move(runs);
+  entry["discretisation"] = discretisation_figures(grid.discretisation);
   entry["file"] = report_file(Content::kGridData).name(grid);
   return entry;
 }

@@ -24,6 +24,11 @@ std::string three_significant(double value) {
   return digits(rounded, std::chars_format::fixed, std::max(0, 2 - magnitude(rounded)));
 }
 
+std::string percent(double share) {
+  if (share < 1e-4) return "< 0.01 %";
+  return three_significant(share * 100) + " %";
+}
+
 std::string system_exponent(double value) {
   // 5.0e-04 becomes 5.0E-4: the exponent without its plus and leading zeros.
   const std::string text = digits(value, std::chars_format::scientific, 1);

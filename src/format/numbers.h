@@ -19,6 +19,10 @@ std::string five_significant(double value);
 // `value` to three significant digits, without an exponent: 31.7, 0.0123, 1230.
 std::string three_significant(double value);
 
+// A share as a percentage to three significant digits, "99.6 %", "2.80 %";
+// below 0.01 % "< 0.01 %".
+std::string percent(double share);
+
 // A constant of the system as its texts write it, one decimal and a plain
 // exponent: 5.0E-4, 1.0E-20.
 std::string system_exponent(double value);

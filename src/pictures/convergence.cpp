@@ -42,6 +42,18 @@ void predicted_line(Canvas& canvas, const LogScale& scale, std::span<const doubl
   canvas.line(ends, colour, kPrediction.width, kPrediction.dash);
 }
 
+// x*'s discretisation error from its rms to its max, a band across the
+// plot under the lines, from `x0` to `x1`: where a run's true error enters
+// it, iterating on buys nothing of the continuous problem's answer.
+void discretisation_band(Canvas& canvas, const LogScale& scale, const analysis::Discretisation& d,
+                         double x0, double x1) {
+  const std::optional<double> low = scale.at(d.rms), high = scale.at(d.max);
+  if (!low || !high) return;
+  const std::uint8_t cell[1] = {0};
+  const Rgb colour[1] = {kBandGrey};
+  canvas.image(canvas.at(x0, *high), canvas.at(x1, *low), 1, 1, cell, colour);
+}
+
 // What each solver's error measure is, as caption lines.
 const std::string kMeasureLines[] = {
     "error measure ERRN: for Gauss-Seidel and SOR the largest change of a node",
@@ -79,7 +91,13 @@ std::string convergence_svg(const analysis::AnalysedGrid& grid) {
          kPrediction, std::nullopt});
   }
 
+  const std::optional<analysis::Discretisation>& discretisation = grid.analysis.discretisation;
+  if (discretisation)
+    entries.push_back({"x*'s discretisation error |x* - u|, rms to max: iterating below it buys "
+                       "nothing",
+                       kBandGrey, kBand, std::nullopt});
   LogScale scale;
+  if (discretisation) scale.take(discretisation->rms), scale.take(discretisation->max);
   for (int s = 0; s < 3; ++s) {
     const std::vector<float>& history = record.histories[s];
     const analysis::RunAnalysis& seen = grid.analysis.runs[s];
@@ -95,6 +113,7 @@ std::string convergence_svg(const analysis::AnalysedGrid& grid) {
   const double last = static_cast<double>(longest) * 1.03 + 0.5;  // room for the last markers
   log_plot_area(canvas, kTop, kPlot, 0.5, last, whole_step(last, kPlotRight - kPlotLeft), scale,
                 "iteration", "ERRN and max |x - x*|");
+  if (discretisation) discretisation_band(canvas, scale, *discretisation, 0.5, last);
   auto iteration = [](std::size_t i) { return static_cast<double>(i + 1); };
   for (int s = 0; s < 3; ++s) {
     const record::RunRecord& run = record.runs[s];

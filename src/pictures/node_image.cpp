@@ -31,15 +31,14 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
 }
 
 void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, double left,
-                double top, double bottom) {
+                double top, double bottom, std::span<const Rgb> colours) {
   constexpr double kWidth = 16, kLabelGap = 6;
   plstream& pls = canvas.pls();
   canvas.viewport(left, top, left + kWidth, bottom);
   canvas.window(0, 1, scale.low, scale.high);
   std::vector<std::uint8_t> cells;
   for (int step = kSteps - 1; step >= 0; --step) cells.push_back(static_cast<std::uint8_t>(step));
-  canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells,
-               value_colours());
+  canvas.image(canvas.at(0, scale.high), canvas.at(1, scale.low), 1, kSteps, cells, colours);
   if (!scale.logarithmic) {
     // Ticks inside the bar, the values to its right clear of them.
     pls.box("bc", 0, 0, "bcmtv", 0, 0);

@@ -46,8 +46,8 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
 // A colour bar of `scale` between `top` and `bottom` at `left`, labelled by
 // `label` below it. A logarithmic one labels its decades, the lowest as
 // "<= 1e-k" (the values below it share its colour), and has a swatch of
-// the colour of 0 under it.
+// the colour of 0 under it. Its colours are `colours`' first kSteps.
 void colour_bar(Canvas& canvas, const ColourScale& scale, const char* label, double left,
-                double top, double bottom);
+                double top, double bottom, std::span<const Rgb> colours = value_colours());
 
 }  // namespace pictures

@@ -13,10 +13,13 @@
 #include "pc/escaped.h"
 #include "pictures/canvas.h"
 #include "pictures/convergence.h"
+#include "pictures/discretisation_map.h"
 #include "pictures/error.h"
 #include "pictures/map.h"
+#include "pictures/mode_energies.h"
 #include "pictures/omega.h"
 #include "pictures/scaling.h"
+#include "pictures/snapshots.h"
 #include "pictures/spectrum.h"
 #include "pictures/work.h"
 
@@ -94,7 +97,11 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
   }
   for (const ReportFile& file : documents::report_files())
     if (wanted(file) && !file.picture())
-      if (const auto failure = attempt(file, summary, grid)) failures_.push_back(*failure);
+      if (const auto failure = attempt(file, summary, grid)) named_once(*failure);
+}
+
+void Publisher::named_once(const std::string& failure) {
+  if (std::ranges::find(failures_, failure) == failures_.end()) failures_.push_back(failure);
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
@@ -102,9 +109,8 @@ void Publisher::picture_missing(const ReportFile& file, const GridSummary& summa
   missing_.insert(file.name(summary));
   // The pages as they stand: a grid's own, or the session's of its last grid.
   const ReportFile& page = documents::report_file(grid ? Content::kGridPage : Content::kPage);
-  // A page that could not be written before is named once.
   if (const auto failure = attempt(page, grid ? summary : grids_.back(), grid))
-    if (std::ranges::find(failures_, *failure) == failures_.end()) failures_.push_back(*failure);
+    named_once(*failure);
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file, const GridSummary& summary,
@@ -132,6 +138,9 @@ Directory::Producer Publisher::content(Content content, const Grid& grid) const 
     case Content::kWork: return whole(pictures::work_svg(*grid));
     case Content::kOmega: return whole(pictures::omega_svg(*grid));
     case Content::kSpectrum: return whole(pictures::spectrum_svg(*grid));
+    case Content::kModes: return whole(pictures::modes_svg(*grid));
+    case Content::kSnapshots: return whole(pictures::snapshots_svg(*grid));
+    case Content::kDiscretisation: return whole(pictures::discretisation_svg(*grid));
     case Content::kGridPage: return whole(documents::grid_page(facts_, *grid, missing_));
     case Content::kSessionData:
       return [this](const Directory::Put& put) { documents::session_json(facts_, grids_, put); };

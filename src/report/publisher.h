@@ -56,6 +56,10 @@ class Publisher {
 
  private:
   void write_session_files();
+  // A page written again for a picture that failed, even before the grid's
+  // own writing of it (when its pictures wait for a drawing process to
+  // end), fails for the same reason: each failure is named once.
+  void named_once(const std::string& failure);
   // The grid whose files are made, or none for the session's files: they
   // are named and chosen by the summary of the grid (the last) at whose end
   // they are made.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,6 +48,27 @@ TEST(Scaling, ThePowerLawOfTheConvergedRuns) {
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].unknowns, 1);
   EXPECT_EQ(points[1].unknowns, 9);
+}
+
+// x*'s interior discretisation error against h over the square grids, a
+// grid at rounding's level or without an exact solution left out.
+TEST(Scaling, TheDiscretisationErrorAgainstTheSpacing) {
+  auto grid = [](int nx, int ny, std::optional<double> interior_max) {
+    analysis::GridSummary summary;
+    summary.nx = nx, summary.ny = ny;
+    if (interior_max) summary.discretisation = analysis::Discretisation{1, 1, *interior_max, 2, 2};
+    return summary;
+  };
+  auto law = [](int n) { return 0.2 * std::pow(1.0 / (n - 1), 2); };
+  const analysis::Summaries squares = {grid(3, 3, 1e-17),          grid(5, 5, law(5)),
+                                       grid(9, 9, law(9)),         grid(80, 3, 1e-3),
+                                       grid(12, 12, std::nullopt), grid(17, 17, law(17))};
+  const std::optional<analysis::PowerLaw> fitted = analysis::discretisation_law(squares);
+  ASSERT_TRUE(fitted.has_value());
+  EXPECT_NEAR(fitted->exponent, 2, 1e-12);
+  EXPECT_FALSE(
+      analysis::discretisation_law({grid(5, 5, law(5)), grid(9, 9, law(9)), grid(3, 3, 1e-17)}))
+      << "two sizes only";
 }
 
 }  // namespace

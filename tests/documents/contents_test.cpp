@@ -13,8 +13,8 @@
 
 namespace {
 
-// The files a session leaves: each grid's own, its error, work and omega
-// pictures only with an exact solution, its spectrum only when the
+// The files a session leaves: each grid's own, its error, work, omega,
+// modes, snapshots and discretisation pictures only with an exact solution, its spectrum only when the
 // conjugate gradient also made a step (one after each measure but the last
 // of a run that converged or found p.Ap singular), and the session's,
 // scaling.svg from the second grid.
@@ -34,8 +34,10 @@ TEST(ReportContents, TheFilesOfASession) {
     for (const std::string& picture : pictures) files.push_back(stem + "-" + picture + ".svg");
     return files;
   };
-  const std::vector<std::string> measured = {"error", "omega", "spectrum", "work"};
-  const std::vector<std::string> no_step = {"error", "omega", "work"};
+  const std::vector<std::string> measured = {"discretisation", "error",     "modes", "omega",
+                                             "snapshots",      "spectrum", "work"};
+  const std::vector<std::string> no_step = {"discretisation", "error", "modes",
+                                            "omega",          "snapshots", "work"};
   struct Case {
     const char* name;
     analysis::Summaries grids;
@@ -104,7 +106,8 @@ TEST(ReportContents, HelpNamesTheFiles) {
             "NNN-NXxNY.json with the figures, histories, solutions and the exact solution, "
             "NNN-NXxNY-history.csv with each iteration's error measures and true errors, "
             "NNN-NXxNY.html with its figures and pictures, a convergence and a map picture per "
-            "grid, an error, a work and an omega picture per grid with an exact solution, a "
+            "grid, an error, a work, an omega, a sine-mode, a snapshot and a discretisation "
+            "picture per grid with an exact solution, a "
             "spectrum picture per grid with an exact solution where the conjugate gradient made "
             "a step, session.json, index.html to open in a browser, and from the second grid on "
             "scaling.svg");

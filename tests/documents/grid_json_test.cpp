@@ -134,4 +134,59 @@ TEST_F(ReportTest, TheSorLimitAndABreak) {
   EXPECT_EQ(large["runs"][1]["outcome"], "converged");
 }
 
+// Each run's error in modes and where its true error fell below x*'s own
+// distance from the continuous solution, as the document gives them and
+// as worked out here from its histories.
+TEST_F(ReportTest, TheModesAndTheDiscretisation) {
+  run_session("80,80\nnn\n");
+  const json grid = read("001-80x80.json");
+  const json& d = grid["discretisation"];
+  for (const char* key : {"max", "rms", "interior_max"}) ASSERT_TRUE(d[key].is_number()) << key;
+  EXPECT_GT(d["max"].get<double>(), d["rms"].get<double>());
+  EXPECT_GT(d["rms"].get<double>(), d["interior_max"].get<double>());
+  ASSERT_EQ(d["at"].size(), 2u);
+  for (int s = 0; s < 3; ++s) {
+    const json& run = grid["runs"][s];
+    const std::string name = run["solver"];
+    const json& modes = run["modes"];
+    ASSERT_GE(modes.size(), 2u) << name;
+    EXPECT_EQ(modes.front()["iteration"], 0) << name;
+    for (const json& at : modes) {
+      for (const char* key : {"share_11", "share_smooth", "share_rough"}) {
+        EXPECT_GE(at[key].get<double>(), 0) << name << " " << key;
+        EXPECT_LE(at[key].get<double>(), 1) << name << " " << key;
+      }
+      EXPECT_GE(at["share_smooth"].get<double>(), at["share_11"].get<double>()) << name;
+      ASSERT_EQ(at["top"].size(), 5u) << name;
+      for (std::size_t n = 0; n < 5; ++n) {
+        const json& mode = at["top"][n];
+        ASSERT_EQ(mode.size(), 3u) << name;
+        EXPECT_GE(mode[0].get<int>(), 1) << name;
+        EXPECT_LE(mode[1].get<int>(), 78) << name;
+        if (n > 0) {
+          EXPECT_LE(mode[2].get<double>(), at["top"][n - 1][2].get<double>()) << name;
+        }
+      }
+      if (at["top"][0][0] == 1 && at["top"][0][1] == 1) {
+        EXPECT_EQ(at["top"][0][2], at["share_11"]) << name;
+      }
+    }
+    // The first iteration whose true error is below the max and the rms.
+    for (const char* key : {"max", "rms"}) {
+      const json& history = run["true_error_history"];
+      json first = nullptr;
+      for (std::size_t k = 0; k < history.size(); ++k)
+        if (history[k].get<double>() < d[key].get<double>()) {
+          first = k + 1;
+          break;
+        }
+      EXPECT_EQ(run["below_discretisation"][key], first) << name << " " << key;
+    }
+  }
+  EXPECT_GE(grid["runs"][0]["modes"].back()["share_11"].get<double>(), 0.99);
+  EXPECT_EQ(grid["runs"][0]["modes"].back()["iteration"], grid["runs"][0]["iterations"]);
+  EXPECT_LT(grid["runs"][2]["modes"].back()["share_11"].get<double>(), 0.1);
+  EXPECT_FALSE(grid["runs"][2]["below_discretisation"]["max"].is_null());
+}
+
 }  // namespace

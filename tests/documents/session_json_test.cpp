@@ -117,4 +117,25 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
   }));
 }
 
+// The exponent of x*'s interior discretisation error against h over the
+// session's square grids, against the slope worked out here from the
+// grids' own entries.
+TEST_F(ReportTest, TheDiscretisationErrorAgainstTheSpacing) {
+  run_session("5,5\nnn9,9\nnn17,17\nnn33,33\nnn20,5\nnn\n");
+  report->finish();  // the session's files brought up to date
+  const json session = read("session.json");
+  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (const json& grid : session["grids"]) {
+    ASSERT_TRUE(grid["discretisation"]["interior_max"].is_number());
+    if (grid["nx"] != grid["ny"]) continue;
+    const double x = std::log10(1.0 / (grid["nx"].get<double>() - 1));
+    const double y = std::log10(grid["discretisation"]["interior_max"].get<double>());
+    n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  ASSERT_TRUE(session["scaling"]["discretisation"].is_number());
+  const double exponent = session["scaling"]["discretisation"];
+  EXPECT_NEAR(exponent, (n * sxy - sx * sy) / (n * sxx - sx * sx), 1e-9);
+  EXPECT_NEAR(exponent, 2, 0.3) << "the interior error falls as h^2";
+}
+
 }  // namespace

@@ -13,8 +13,8 @@ page=$report/index.html
 pages="$page $report/001-10x10.html $report/002-25x25.html $report/003-80x80.html"
 for shown in $pages; do check "$(basename "$shown") is written" test -s "$shown"; done
 pictures() { grep -o 'src="[^"]*"' "$@" | sed 's/.*src="//; s/"$//'; }
-check "the pages show nineteen pictures, six a grid and the scaling picture" \
-  test "$(pictures $pages | wc -l)" = 19
+check "the pages show 28 pictures, nine a grid and the scaling picture" \
+  test "$(pictures $pages | wc -l)" = 28
 check "index.html shows the scaling picture alone" test "$(pictures "$page")" = scaling.svg
 for picture in $(pictures $pages); do check "$picture exists" test -s "$report/$picture"; done
 for grid in "001-10x10.html\">1: 10 by 10 grid" "002-25x25.html\">2: 25 by 25 grid" \

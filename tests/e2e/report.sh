@@ -14,8 +14,9 @@ check "exit 0 with a report" test "${PIPESTATUS[1]}" = 0
 check "the transcript does not change" cmp -s "$scratch/plain" "$scratch/reported"
 expected=""
 for grid in 001-10x10 002-25x25 003-80x80; do
-  expected+="$grid-convergence.svg $grid-error.svg $grid-history.csv $grid-map.svg $grid-omega.svg
-$grid-spectrum.svg $grid-work.svg $grid.html $grid.json "
+  expected+="$grid-convergence.svg $grid-discretisation.svg $grid-error.svg $grid-history.csv
+$grid-map.svg $grid-modes.svg $grid-omega.svg $grid-snapshots.svg $grid-spectrum.svg $grid-work.svg
+$grid.html $grid.json "
 done
 expected+="index.html scaling.svg session.json"
 check "the files of three grids" test "$(ls "$scratch/out/deep" | tr '\n' ' ')" == "$(echo $expected) "
@@ -90,7 +91,7 @@ check "a lost directory ends with 1" test $? = 1
 check "the session went on" grep -q "^number of grid points= 4\* 4=  16$" "$scratch/stdout"
 check "the session ended normally" grep -qx "Stop - Program terminated." "$scratch/stdout"
 check "each lost file is named" \
-  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 9
+  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 12
 for name in session.json scaling.svg index.html; do
   check "$name is named" grep -q "lost/$name: No such file" "$scratch/stderr"
 done

@@ -150,9 +150,12 @@ done
 # path beside it: the files' names are
 # relative to the directory, so every one is written. Past the limit, the
 # directory is refused before anything is made.
+# The path is as long as leaves room for the longest file's whole path, so
+# that this test can look at every file.
+longest=$(printf '%s\n' $reference | awk '{ print length }' | sort -n | tail -n 1)
 long=$scratch/long
 while [ ${#long} -lt 3940 ]; do long+=/$(printf '%0100d' 0); done
-long+=/$(printf '%0*d' $((4070 - ${#long} - 1)) 0)
+long+=/$(printf '%0*d' $((4095 - longest - 1 - ${#long} - 1)) 0)
 printf "$input" | "$binary" --report "$long" >/dev/null 2>"$scratch/long.err"
 check "a path of ${#long} bytes: status 0" test $? = 0
 check "a path of ${#long} bytes: nothing said" test ! -s "$scratch/long.err"

@@ -31,7 +31,8 @@ row() {
   check "$name: status 1" test "$status" = 1
   check "$name: the transcript as without the fault" cmp -s "$scratch/plain" "$scratch/stdout"
   check "$name: the files written" test "$(ls "$report" | tr '\n' ' ')" = "$files"
-  for picture in {001-3x3,002-4x4}-{convergence,map,error,work,omega,spectrum}.svg scaling.svg; do
+  for picture in {001-3x3,002-4x4}-{convergence,map,error,work,omega,spectrum,modes,snapshots,discretisation}.svg \
+      scaling.svg; do
     check "$name: $picture named" \
       grep -qE "^varno: cannot make the report file $report/$picture: $reason" "$scratch/stderr"
   done
@@ -42,7 +43,7 @@ row() {
     local file=$report/${page%%:*} stem=${page#*:}
     check "$name: ${page%%:*} names its missing pictures" \
       test "$(grep -c "<figure class=\"[a-z]* missing\">$stem[-a-z]*\.svg could not be written" "$file")" \
-      = "$([ "$stem" = scaling ] && echo 1 || echo 6)"
+      = "$([ "$stem" = scaling ] && echo 1 || echo 9)"
     check "$name: ${page%%:*} links no picture" bash -c "! grep -q '\.svg\"' '$file'"
   done
   # A grid's page written again for its missing pictures shows the theory
@@ -84,7 +85,7 @@ check "crafted support files: status 0" test $? = 0
 check "crafted support files: nothing said" test ! -s "$scratch/stderr"
 printf "$input" | "$binary" --report "$scratch/from-elsewhere" >/dev/null
 for picture in 001-3x3-convergence.svg 001-3x3-map.svg 002-4x4-error.svg 002-4x4-omega.svg \
-               002-4x4-spectrum.svg; do
+               002-4x4-spectrum.svg 002-4x4-modes.svg 002-4x4-discretisation.svg; do
   check "crafted support files: $picture as made elsewhere" \
     cmp -s "$scratch/from-crafted/$picture" "$scratch/from-elsewhere/$picture"
 done

@@ -114,4 +114,28 @@ TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
   }
 }
 
+// x*'s discretisation error a band from its rms to its max, under the
+// lines: the conjugate gradient's true error enters it at the iteration
+// that first falls below the max.
+TEST(Pictures, TheDiscretisationErrorABand) {
+  const analysis::AnalysedGrid& grid = analysed({80, 80}).grid;
+  const std::string svg = pictures::convergence_svg(grid);
+  std::vector<svg_reading::Image> band;
+  for (const svg_reading::Image& image : svg_reading::images(svg))
+    if (image.pixels.size() == 1 && image.pixels[0] == svg_reading::Rgb{222, 222, 222})
+      band.push_back(image);
+  ASSERT_EQ(band.size(), 1u);
+  const analysis::Discretisation& d = *grid.analysis.discretisation;
+  const auto truth = svg_reading::lines(svg, kColours[2], kTruth).at(0);
+  const int k = *grid.analysis.runs[2].below_discretisation_max;
+  // Its height in the plot's points a decade, read off the true error's line.
+  const std::vector<double>& e = grid.analysis.runs[2].true_error_history;
+  const double decade = (truth.at(k - 1).y - truth.at(0).y) / std::log10(e[0] / e[k - 1]);
+  EXPECT_NEAR(band[0].height, decade * std::log10(d.max / d.rms), 0.05);
+  EXPECT_GT(truth.at(k - 1).y, band[0].y) << "iteration " << k << " inside the band";
+  EXPECT_LE(truth.at(k - 2).y, band[0].y) << "the one before it above";
+  EXPECT_TRUE(svg_reading::shows(
+      svg, "x*'s discretisation error |x* - u|, rms to max: iterating below it buys nothing"));
+}
+
 }  // namespace
