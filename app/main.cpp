@@ -1,5 +1,9 @@
 // The varno executable: reads its arguments, opens the front end, runs the
 // program on the stand-in PC and ends with the program's status.
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -12,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "documents/contents.h"
 #include "frontend/open_front_end.h"
@@ -163,9 +168,30 @@ Arguments parse(int argc, char** argv) {
   return arguments;
 }
 
+// A standard stream closed at start (`2>&-`, say) would give its number to
+// the next file opened, the report's directory or one of its files, which
+// would then be read as the input, written as the screen or handed to the
+// drawing processes as what they must not touch. /dev/null takes the number
+// instead, opened the other way round, so that the stream still fails as a
+// closed one: the input cannot be read, the output cannot be written.
+void hold_closed_standard_streams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number, those below it being open by now. Without
+    // /dev/null the program goes on as it would have.
+    ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  hold_closed_standard_streams();  // before anything opens a file
+  // One heap for every thread: each of the analysis's threads would
+  // otherwise reserve a heap of its own, 64 MB of address space, so that
+  // the memory the session takes, and whether a limit of it (ulimit -v) is
+  // met, would depend on the number of processors.
+  mallopt(M_ARENA_MAX, 1);
   const Arguments arguments = parse(argc, argv);
   if (!arguments.error.empty()) {
     std::fprintf(stderr, "varno: %s\n%s", arguments.error.c_str(), usage().c_str());
@@ -209,9 +235,9 @@ int main(int argc, char** argv) {
   if (!end.reason.empty()) std::fprintf(stderr, "%s\n", end.reason.c_str());
   if (session_report) {
     session_report->finish();
-    for (const std::string& failure : session_report->failures())
-      std::fprintf(stderr, "%s\n", failure.c_str());
-    if (!session_report->failures().empty() && end.status == 0) end.status = 1;
+    const std::vector<std::string> failures = session_report->failures();
+    for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!failures.empty() && end.status == 0) end.status = 1;
   }
   return end.status;
 }

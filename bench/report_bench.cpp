@@ -236,7 +236,7 @@ void BM_analysis_replays_80x80(benchmark::State& state) {
 void BM_analysis_sweep_80x80(benchmark::State& state) {
   Recorded r;
   std::vector<analysis::SweepRun> sweep =
-      analysis::omega_sweep(analysis::grid_theory(80, 80).omega_optimal);
+      analysis::omega_sweep();
   std::vector<std::function<void()>> tasks;
   for (analysis::SweepRun& run : sweep)
     tasks.emplace_back([&] { analysis::run_sweep(run, r.p.band(), r.grid.analysis.exact); });

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/continued.h"
+#include "analysis/exact.h"
 #include "analysis/discretisation.h"
 #include "analysis/modes.h"
 #include "analysis/omega_sweep.h"
@@ -29,18 +31,6 @@ inline std::optional<double> finite(double value) {
   return value;
 }
 
-// The true errors at which each run's cost is told.
-inline constexpr double kAccuracyLevels[] = {1e-1, 1e-2, 1e-3, 1e-4};
-inline constexpr const char* kAccuracyNames[] = {"1e-1", "1e-2", "1e-3", "1e-4"};
-
-// The first iteration whose true error is at or below a level, and the
-// run's seconds up to it (its seconds times k/n).
-struct Reach {
-  int iterations = 0;
-  double seconds = 0;
-};
-using ToReach = std::array<std::optional<Reach>, std::size(kAccuracyLevels)>;
-
 // How far a run's answer is from the truth.
 struct Accuracy {
   // The largest and the root-mean-square |x - x*| over the unknowns; none
@@ -49,7 +39,28 @@ struct Accuracy {
   double residual = 0;  // the largest |B - A*x| over the nodes, in double
 };
 
-struct RunAnalysis : Accuracy {
+// A run's seconds, timed again off the screen while nothing else of the
+// session runs (timing.h).
+struct Timing {
+  double median = 0, min = 0, max = 0;
+  int repeats = 0;
+};
+
+// What the session's files show of a run's laws (summaries.h).
+struct RunLaws {
+  // The iterations for max |x - x*| to fall to the stopping factor times
+  // its value at the start.
+  std::optional<Reach> to_true_reduction;
+  // Whether the run is in its asymptotic regime, so that its counts follow
+  // the method's law (asymptotic()); none without a replay.
+  std::optional<bool> asymptotic;
+  std::optional<Timing> timing;
+  // Gauss-Seidel's and SOR's: ERRN/(1 - rho), rho the theory's factor: the
+  // error that the last change and the rate tell of.
+  std::optional<double> estimated_error;
+};
+
+struct RunAnalysis : Accuracy, RunLaws {
   // Whether the replay ended on the timed run's solution; none when there
   // was no replay (no exact solution). The histories, the observed factor
   // and to_reach are empty unless it did.
@@ -58,24 +69,35 @@ struct RunAnalysis : Accuracy {
   double predicted_factor = 0;  // rho_gauss_seidel, rho_sor or the conjugate gradient's q
   std::optional<double> observed_factor;
   ToReach to_reach;
+  Continued continued;  // no true errors unless the replay matched
   // The conjugate gradient's alone: each step's ALPHA and BETA, the Ritz
-  // values after it, and ritz_max/ritz_min at the end.
+  // values after it (all of them, and the extremes), ritz_max/ritz_min at
+  // the end, and whether its energy error kept within 2 q^k of its first.
   std::vector<float> alpha, beta;
   std::vector<double> ritz_min, ritz_max;
+  std::vector<std::vector<double>> ritz_values;
   std::optional<double> kappa_estimate;
+  std::optional<bool> energy_bound_holds;
   // The error in modes at the start, the powers of two and the stop.
   std::vector<Modes> modes;
   // The first iterations whose true error is below the grid's
-  // discretisation error, its max and its rms; none where none is.
+  // discretisation error, its max and its rms, counted as to_reach counts
+  // them in the run continued past its stop; none where none is.
   std::optional<int> below_discretisation_max, below_discretisation_rms;
 };
 
 struct Analysis {
   std::vector<double> exact;  // the direct solution over the nodes; empty when unknown
   double exact_seconds = 0;   // the direct solve's, by the monotonic clock
+  std::vector<DirectSolve> direct;  // each direct method's that solved the system
+  std::size_t exact_best = 0;       // the one of least residual, whose x is `exact`
   Theory theory{};
   RunAnalysis runs[3];                // in the order of the grid's runs
   std::vector<SweepRun> omega_sweep;  // empty without an exact solution
+  // The sweep's best factors, counted by the true error's fall and by the
+  // stopping test; and SOR at the theory's optimum, apart from the sweep.
+  std::optional<OmegaRange> omega_best_measured, omega_best_stopping_test;
+  std::optional<SweepRun> omega_optimal_run;
   // The continuous problem's solution at the nodes and x*'s distance from
   // it; empty and none without an exact solution.
   std::vector<double> continuous;
@@ -101,13 +123,26 @@ void assess(AnalysedGrid& grid, const solvers::BandView& system);
 // Analyses a grid whose runs are recorded and assessed.
 void analyse(AnalysedGrid& grid, const solvers::BandView& system);
 
-// (e_n/e_(n-m))^(1/m) over the true errors e_1..e_n with m = max(1,
-// floor(n/4)); none when n < 2 or e_(n-m) = 0.
-std::optional<double> observed_factor(std::span<const double> true_error);
+// A Gauss-Seidel or SOR run is asymptotic when its observed factor lies
+// within kAsymptoticTolerance of the theory's and it made at least
+// kAsymptoticIterations iterations (fewer leave the last quarter over which
+// the factor is observed a single iteration). The conjugate gradient's q is
+// a bound, not a rate: its runs count as asymptotic on grids of at least
+// kAsymptoticUnknowns unknowns.
+inline constexpr double kAsymptoticTolerance = 0.05;
+inline constexpr std::size_t kAsymptoticIterations = 8;
+inline constexpr int kAsymptoticUnknowns = 1000;
+bool asymptotic(solvers::Solver solver, const RunAnalysis& run, std::size_t iterations,
+                int unknowns);
 
-// For each level, the first iteration at or below it, costing `seconds`
-// times its share of the iterations.
-ToReach to_reach(std::span<const double> true_error, double seconds);
+// Costs every count of the grid's analysis (to_reach, to_true_reduction,
+// the sweep's) at each run's time per iteration: its timing's median when
+// it was timed alone, else its timed seconds, over its iterations.
+void cost_counts(AnalysedGrid& grid);
+
+// A run's seconds for one of its iterations: its timing's median when it
+// was timed alone, else its timed seconds, over its iterations.
+double per_iteration(const record::RunRecord& run, const RunAnalysis& seen);
 
 // The first iteration whose true error is below `level`; none when none is.
 std::optional<int> first_below(std::span<const double> true_error, double level);

@@ -1,6 +1,6 @@
 // How far each answer is from the truth: the band system solved directly in
-// double precision (LAPACK's banded LU solver), and each solver's distance
-// from that solution and residual.
+// double precision (direct.h) by each method that applies, and each
+// solver's distance from the best of those solutions and residual.
 #pragma once
 
 #include <algorithm>
@@ -11,13 +11,24 @@
 
 namespace analysis {
 
-struct ExactSolution {
-  std::vector<double> x;  // empty when LAPACK finds the system singular
-  double seconds = 0;     // the direct solve, by the monotonic clock
+// A direct method's solve: its seconds by the monotonic clock and the
+// largest |B - A*x| of its x.
+struct DirectSolve {
+  const char* method;
+  double seconds, residual;
 };
 
-// All NXY equations of the five bands and B as built, solved with dgbsv
-// with lower and upper bandwidth NX.
+struct ExactSolution {
+  // The x of the solve of smallest residual; empty when no method solved
+  // the system.
+  std::vector<double> x;
+  double seconds = 0;              // that solve's
+  std::size_t best = 0;            // its place in `direct`
+  std::vector<DirectSolve> direct;  // each method that solved it, in direct_methods()'s order
+};
+
+// All NXY equations of the five bands and B as built, solved by each
+// direct method once.
 ExactSolution solve_exactly(const solvers::BandView& system);
 
 // The largest |B - A*x| over the nodes, computed in double from x (a

@@ -1,12 +1,14 @@
 // Runs off the screen, and side by side.
 #include "analysis/off_screen.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/processors.h"
@@ -43,6 +45,39 @@ class Watcher : public solvers::Observer {
   std::size_t measures_ = 0;
 };
 
+// A helper thread's stack. The runs keep their data on the heap, and a small
+// stack of a fixed size keeps the address space that the helpers take
+// (which a limit such as ulimit -v counts) from growing with the number of
+// processors, as the system's default of 8 MB a thread would.
+constexpr std::size_t kHelperStack = 256 * 1024;
+
+// Threads that run `work`, as many as can be had up to `count`; joined when
+// this goes.
+class Helpers {
+ public:
+  Helpers(std::size_t count, std::function<void()> work) : work_(std::move(work)) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    pthread_attr_setstacksize(&attributes, kHelperStack);
+    for (pthread_t thread; threads_.size() < count; threads_.push_back(thread))
+      if (pthread_create(&thread, &attributes, run, this) != 0) break;  // the others share it
+    pthread_attr_destroy(&attributes);
+  }
+  ~Helpers() {
+    for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+  }
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+
+ private:
+  static void* run(void* helpers) {
+    static_cast<Helpers*>(helpers)->work_();
+    return nullptr;
+  }
+  const std::function<void()> work_;
+  std::vector<pthread_t> threads_;
+};
+
 }  // namespace
 
 std::size_t run_off_screen(const Watch& watch,
@@ -72,17 +107,17 @@ void run_side_by_side(std::span<const std::function<void()>> tasks) {
   };
   const std::size_t threads = std::min(tasks.size(), usable_processors());
   {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: the ones running share the rest
-      }
-    }
+    const Helpers helpers(threads > 0 ? threads - 1 : 0, work);
     work();
   }  // the helpers end here
   if (failure) std::rethrow_exception(failure);
+}
+
+void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work) {
+  std::ranges::stable_sort(work, std::greater{}, &decltype(work)::value_type::first);
+  std::vector<std::function<void()>> tasks;
+  for (auto& [iterations, task] : work) tasks.push_back(std::move(task));
+  run_side_by_side(tasks);
 }
 
 }  // namespace analysis

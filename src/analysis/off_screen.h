@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "console/line.h"
 
@@ -32,5 +34,10 @@ std::size_t run_off_screen(const Watch& watch,
 // (this one among them), and returns when all have ended; the first
 // exception a task threw is thrown again then.
 void run_side_by_side(std::span<const std::function<void()>> tasks);
+
+// Runs the tasks side by side, the longest first by the iterations each is
+// expected to take, so that no long one is left to start when the others
+// are ending.
+void run_longest_first(std::vector<std::pair<std::size_t, std::function<void()>>> work);
 
 }  // namespace analysis

@@ -11,18 +11,19 @@
 namespace analysis {
 namespace {
 
-// The eigenvalue of T numbered `which` (1 the smallest) by bisection.
-double eigenvalue(const std::vector<double>& diagonal, const std::vector<double>& off_diagonal,
-                  lapack_int which) {
+// All eigenvalues of T, ascending, by bisection; empty when it fails.
+std::vector<double> eigenvalues(const std::vector<double>& diagonal,
+                                const std::vector<double>& off_diagonal) {
   const lapack_int n = static_cast<lapack_int>(diagonal.size());
   const std::size_t size = diagonal.size();
   lapack_int found = 0, blocks = 0;
   std::vector<double> values(size);
   std::vector<lapack_int> block(size), split(size);
   const lapack_int info =
-      LAPACKE_dstebz('I', 'E', n, 0, 0, which, which, 0, diagonal.data(), off_diagonal.data(),
-                     &found, &blocks, values.data(), block.data(), split.data());
-  return info == 0 && found >= 1 ? values[0] : std::numeric_limits<double>::quiet_NaN();
+      LAPACKE_dstebz('A', 'E', n, 0, 0, 0, 0, 0, diagonal.data(), off_diagonal.data(), &found,
+                     &blocks, values.data(), block.data(), split.data());
+  if (info != 0 || found != n) return {};
+  return values;
 }
 
 }  // namespace
@@ -44,9 +45,11 @@ RitzValues ritz_values(std::span<const float> alpha, std::span<const float> beta
     real = real && std::isfinite(a) && a != 0 && std::isfinite(beta[k]) && beta[k] >= 0;
     if (k > 0 && real) off_diagonal.push_back(std::sqrt(double(beta[k])) / alpha[k - 1]);
     if (real) diagonal.push_back(1 / a + (k > 0 ? beta[k] / double(alpha[k - 1]) : 0.0));
-    const auto n = static_cast<lapack_int>(k + 1);
-    ritz.min.push_back(real ? eigenvalue(diagonal, off_diagonal, 1) : NAN);
-    ritz.max.push_back(real ? eigenvalue(diagonal, off_diagonal, n) : NAN);
+    std::vector<double> values;
+    if (real) values = eigenvalues(diagonal, off_diagonal);
+    ritz.min.push_back(values.empty() ? NAN : values.front());
+    ritz.max.push_back(values.empty() ? NAN : values.back());
+    ritz.all.push_back(std::move(values));
   }
   return ritz;
 }

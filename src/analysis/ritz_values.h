@@ -13,6 +13,8 @@ struct RitzValues {
   // The extreme eigenvalues of T_k after each step k; NaN from the first
   // step whose ALPHA or BETA leave T_k without a real spectrum.
   std::vector<double> min, max;
+  // All eigenvalues of T_k after each step k, ascending; empty from that step.
+  std::vector<std::vector<double>> all;
 };
 
 // From each step's ALPHA and BETA as SOLVHS computes them (BETA 0 on the

@@ -7,12 +7,30 @@
 namespace analysis {
 namespace {
 
+std::optional<double> true_iterations(const RunSummary& run) {
+  if (!run.to_true_reduction) return std::nullopt;
+  return static_cast<double>(run.to_true_reduction->iterations);
+}
+
 constexpr ScalingFigure kFigures[] = {
-    {"iterations", "iterations",
-     [](const RunSummary& run) { return finite(static_cast<double>(run.iterations)); }},
-    {"seconds", "seconds", [](const RunSummary& run) { return finite(run.seconds); }},
-    {"max_error", "max |x - x*|",
-     [](const RunSummary& run) { return run.max_error ? finite(*run.max_error) : std::nullopt; }},
+    {nullptr, "iterations",
+     [](const RunSummary& run) { return finite(static_cast<double>(run.iterations)); },
+     ScalingRuns::kConverged, false},
+    {nullptr, "seconds", [](const RunSummary& run) { return finite(run.seconds); },
+     ScalingRuns::kConverged, false},
+    {nullptr, "max_error",
+     [](const RunSummary& run) { return run.max_error ? finite(*run.max_error) : std::nullopt; },
+     ScalingRuns::kConverged, false},
+    {"true_error", "iterations", true_iterations, ScalingRuns::kAsymptoticSquares, false},
+    {"true_error", "seconds", [](const RunSummary& run) {
+       return run.to_true_reduction ? finite(run.to_true_reduction->seconds) : std::nullopt;
+     },
+     ScalingRuns::kAsymptoticSquares, false},
+    {"stopping_test", "iterations", [](const RunSummary& run) {
+       return run.converged() ? finite(static_cast<double>(run.iterations)) : std::nullopt;
+     },
+     ScalingRuns::kAsymptoticSquares, false},
+    {"kappa", "iterations", true_iterations, ScalingRuns::kAsymptotic, true},
 };
 
 constexpr std::size_t kLeastCounts = 3;  // distinct counts of unknowns for a fit
@@ -23,15 +41,24 @@ constexpr double kRoundingLevel = 1e-13;
 }  // namespace
 
 std::span<const ScalingFigure> scaling_figures() { return kFigures; }
+std::span<const ScalingFigure> pictured_scaling_figures() {
+  return std::span<const ScalingFigure>(kFigures).subspan(3, 3);
+}
 
-std::vector<ScalingPoint> converged_points(const Summaries& grids, solvers::Solver solver,
-                                           const ScalingFigure& figure) {
+std::vector<ScalingPoint> scaling_points(const Summaries& grids, solvers::Solver solver,
+                                         const ScalingFigure& figure) {
   std::vector<ScalingPoint> points;
   for (const GridSummary& grid : grids) {
     const RunSummary& run = grid.runs[static_cast<int>(solver)];
-    if (!run.converged()) continue;
+    const bool asymptotic = run.asymptotic.value_or(false);
+    const bool taken = figure.runs == ScalingRuns::kConverged ? run.converged()
+                       : figure.runs == ScalingRuns::kAsymptotic
+                           ? asymptotic
+                           : asymptotic && grid.nx == grid.ny;
+    if (!taken) continue;
     if (const std::optional<double> value = figure.of(run))
-      points.push_back({static_cast<double>(grid.unknowns()), *value});
+      points.push_back(
+          {figure.against_kappa ? grid.kappa : static_cast<double>(grid.unknowns()), *value});
   }
   return points;
 }

@@ -1,7 +1,6 @@
-// How the session's figures grow with the grids: each converged run's
-// iterations, seconds and largest true error against the grid's unknowns,
-// and per solver a power law fitted to them, for the scaling picture and
-// session.json alike.
+// How the session's figures grow with the grids: each run's figures
+// against the grid's unknowns (or its condition number), and per solver a
+// power law fitted to them, for the scaling picture and session.json alike.
 #pragma once
 
 #include <optional>
@@ -12,23 +11,36 @@
 
 namespace analysis {
 
-// A figure of a run against the unknowns.
+// Which runs a figure takes: the converged ones of every grid; the
+// asymptotic ones (asymptotic()) of the square grids, the laws of the
+// methods; or those of every grid.
+enum class ScalingRuns { kConverged, kAsymptoticSquares, kAsymptotic };
+
+// A figure of a run against the unknowns, or against the condition number.
 struct ScalingFigure {
-  const char* key;    // in session.json: "iterations", "seconds", "max_error"
-  const char* label;  // on the picture
+  const char* group;  // in session.json's "scaling": nullptr for the top level
+  const char* key;    // "iterations", "seconds", "max_error"
   std::optional<double> (*of)(const RunSummary& run);  // none when the run has none
+  ScalingRuns runs;
+  bool against_kappa;
 };
+// Today's three against the unknowns over the converged runs, then
+// true_error.iterations, true_error.seconds, stopping_test.iterations
+// (asymptotic runs of square grids) and kappa.iterations (asymptotic runs of
+// every grid).
 std::span<const ScalingFigure> scaling_figures();
+// The picture's: the true error's fall, its seconds and the stopping test's count.
+std::span<const ScalingFigure> pictured_scaling_figures();
 
 struct ScalingPoint {
-  double unknowns, value;
+  double unknowns, value;  // unknowns: the condition number for a figure against it
 };
 
-// The figure of each converged run of `solver` that has one, in session
-// order: broken, limited and singular runs stop at no common accuracy and
-// are left out.
-std::vector<ScalingPoint> converged_points(const Summaries& grids, solvers::Solver solver,
-                                           const ScalingFigure& figure);
+// The figure of each run of `solver` that the figure takes and has one,
+// in session order. Broken, limited and singular runs stop at no common
+// accuracy; pre-asymptotic ones follow no law.
+std::vector<ScalingPoint> scaling_points(const Summaries& grids, solvers::Solver solver,
+                                         const ScalingFigure& figure);
 
 // value = factor * unknowns^exponent.
 struct PowerLaw {

@@ -20,9 +20,9 @@
 
 namespace analysis {
 
-// What the session's files show of a run: its record's figures and how far
-// its answer is from the truth.
-struct RunSummary : record::RunRecord, Accuracy {};
+// What the session's files show of a run: its record's figures, how far
+// its answer is from the truth and its laws.
+struct RunSummary : record::RunRecord, Accuracy, RunLaws {};
 
 // What the session's files show of a grid: its sizes and its three runs'
 // figures, the histories, solutions and analysis left out. A session keeps
@@ -31,6 +31,7 @@ struct RunSummary : record::RunRecord, Accuracy {};
 struct GridSummary : record::Grid {
   RunSummary runs[3];
   bool exact_known = false;  // whether the direct solve found the exact solution
+  double kappa = 0;          // the interior operator's condition number, by the theory
   std::optional<Discretisation> discretisation;
 };
 

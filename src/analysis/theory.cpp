@@ -25,6 +25,13 @@ double optimal_factor(double rho_jacobi) {
   return 2 / (1 + std::sqrt(1 - rho_jacobi * rho_jacobi));
 }
 
+// At least one iteration for k rho^(k-1) to fall to `reduction` (0 <= rho < 1).
+int jordan_iterations(double reduction, double rho) {
+  int k = 1;
+  while (k * std::pow(rho, k - 1) > reduction) ++k;
+  return k;
+}
+
 }  // namespace
 
 double sor_factor(double rho_jacobi, double omega) {
@@ -56,7 +63,8 @@ Theory grid_theory(int nx, int ny) {
   t.cg_factor = std::max(0.0, (root - 1) / (root + 1));
   t.predicted_iterations = {iterations_at_rate(t.rho_gauss_seidel), iterations_at_rate(t.rho_sor),
                             iterations_at_rate(t.rho_sor_optimal),
-                            iterations_for(2 / solvers::kStoppingFactor, t.cg_factor)};
+                            iterations_for(2 / solvers::kStoppingFactor, t.cg_factor),
+                            jordan_iterations(solvers::kStoppingFactor, t.rho_sor_optimal)};
   return t;
 }
 

@@ -5,8 +5,14 @@
 
 namespace analysis {
 
+// The iterations for the true error to fall to the stopping factor of its
+// start: at each method's rate rho, rho^k; at the optimal SOR factor, whose
+// iteration matrix has a Jordan block, also as k rho^(k-1), which with
+// rho^k brackets the fall (a + b k) rho^k; for the conjugate gradient, a
+// bound: 2 q^k in the energy norm.
 struct PredictedIterations {
   int gauss_seidel, sor, sor_optimal, hestenes_stiefel;
+  int sor_optimal_jordan;
 };
 
 struct Theory {

@@ -58,15 +58,6 @@ constexpr PictureGroup kPictureGroups[] = {
      "per grid with an exact solution where the conjugate gradient made a step"},
 };
 
-// The steps of a conjugate-gradient run, each of which gives a Ritz value:
-// one after each error measure but the last of a run that converged or
-// found p.Ap singular.
-std::size_t conjugate_gradient_steps(const record::RunRecord& run) {
-  const std::string_view ended = record::outcome(run.solver, run.ifail);
-  const bool measured_last = ended == "converged" || ended == "singular";
-  return measured_last && run.iterations > 0 ? run.iterations - 1 : run.iterations;
-}
-
 // The file's name followed by what it holds.
 std::string described(const ReportFile& file) {
   const std::string_view holds = file.holds;
@@ -109,7 +100,7 @@ bool ReportFile::written(const GridSummary& grid) const {
       return grid.exact_known &&
              std::ranges::any_of(grid.runs, [](const analysis::RunSummary& run) {
                return run.solver == solvers::Solver::kHestenesStiefel &&
-                      conjugate_gradient_steps(run) > 0;
+                      run.updates() > 0;
              });
     case When::kFromSecondGrid: return grid.number >= 2;
   }

@@ -5,6 +5,8 @@
 
 namespace documents {
 
+using nlohmann::ordered_json;
+
 // The objects are built key by key, in the order the files list them.
 nlohmann::ordered_json grid_sizes(const record::Grid& grid) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
@@ -29,6 +31,16 @@ nlohmann::ordered_json run_figures(const analysis::RunSummary& run) {
   document["max_error"] = number(run.max_error);
   document["rms_error"] = number(run.rms_error);
   document["residual"] = number(run.residual);
+  document["to_true_reduction"] =
+      run.to_true_reduction ? ordered_json{{"iterations", run.to_true_reduction->iterations},
+                                           {"seconds", run.to_true_reduction->seconds}}
+                            : ordered_json(nullptr);
+  document["asymptotic"] = run.asymptotic ? ordered_json(*run.asymptotic) : ordered_json(nullptr);
+  document["timing"] = run.timing ? ordered_json{{"median", run.timing->median},
+                                                 {"min", run.timing->min},
+                                                 {"max", run.timing->max},
+                                                 {"repeats", run.timing->repeats}}
+                                  : ordered_json(nullptr);
   return document;
 }
 

@@ -13,8 +13,9 @@ namespace documents {
 nlohmann::ordered_json grid_sizes(const record::Grid& grid);
 
 // "solver", "outcome", "ifail", "err0", "errn", "reduction",
-// "seconds_shown", "seconds", "iterations", "max_error", "rms_error" and
-// "residual".
+// "seconds_shown", "seconds", "iterations", "max_error", "rms_error",
+// "residual", "to_true_reduction" ({"iterations", "seconds"}), "asymptotic"
+// and "timing" ({"median", "min", "max", "repeats"}).
 nlohmann::ordered_json run_figures(const analysis::RunSummary& run);
 
 // x*'s distance from the continuous solution: "max", "rms",

@@ -82,7 +82,8 @@ ordered_json theory_document(const Theory& t) {
   document["predicted_iterations"] = {{"gauss_seidel", p.gauss_seidel},
                                       {"sor", p.sor},
                                       {"sor_optimal", p.sor_optimal},
-                                      {"hestenes_stiefel", p.hestenes_stiefel}};
+                                      {"hestenes_stiefel", p.hestenes_stiefel},
+                                      {"sor_optimal_jordan", p.sor_optimal_jordan}};
   return document;
 }
 
@@ -91,7 +92,9 @@ ordered_json to_reach_document(const analysis::ToReach& reached) {
   for (std::size_t level = 0; level < reached.size(); ++level) {
     const std::optional<analysis::Reach>& at = reached[level];
     document[analysis::kAccuracyNames[level]] =
-        at ? ordered_json{{"iterations", at->iterations}, {"seconds", at->seconds}}
+        at ? ordered_json{{"iterations", at->iterations},
+                          {"seconds", at->seconds},
+                          {"beyond_stop", at->beyond_stop}}
            : ordered_json(nullptr);
   }
   return document;
@@ -136,28 +139,61 @@ ordered_json run_document(const analysis::RunSummary& figures, const std::vector
   document["below_discretisation"] =
       if_replayed({{"max", iteration(run.below_discretisation_max)},
                    {"rms", iteration(run.below_discretisation_rms)}});
-  if (figures.solver != solvers::Solver::kHestenesStiefel) return document;
+  const analysis::Continued& continued = run.continued;
+  document["continued"] =
+      continued.true_error.empty()
+          ? ordered_json(nullptr)
+          : ordered_json{{"start_error", number(continued.start_error)},
+                         {"iterations", continued.true_error.size()},
+                         {"end", analysis::continued_end_name(continued.end)},
+                         {"max_error", number(continued.true_error.back())}};
+  if (figures.solver != solvers::Solver::kHestenesStiefel) {
+    document["estimated_error"] = number(run.estimated_error);
+    return document;
+  }
+  document["true_residual_history"] = if_replayed(numbers(run.residual_history));
+  document["energy_bound_holds"] =
+      run.energy_bound_holds ? ordered_json(*run.energy_bound_holds) : ordered_json(nullptr);
   document["alpha"] = if_replayed(singles(run.alpha));
   document["beta"] = if_replayed(singles(run.beta));
   document["ritz_min"] = if_replayed(numbers(run.ritz_min));
   document["ritz_max"] = if_replayed(numbers(run.ritz_max));
+  document["ritz_values"] = if_replayed(array_of(run.ritz_values, numbers));
   document["kappa_estimate"] = number(run.kappa_estimate);
   return document;
 }
 
-// Each run of the sweep, with what the theory predicts at its factor.
-ordered_json sweep_document(const std::vector<analysis::SweepRun>& sweep, const Theory& theory) {
-  return array_of(sweep, [&](const analysis::SweepRun& run) {
-    const double rho = analysis::sor_factor(theory.rho_jacobi, run.omega);
-    ordered_json entry = ordered_json::object();
-    entry["omega"] = single(run.omega);
-    entry["iterations"] = run.iterations;
-    entry["outcome"] = record::outcome(solvers::Solver::kSor, run.ifail);
-    entry["max_error"] = number(run.max_error);
-    entry["seconds"] = run.seconds;
-    entry["predicted_factor"] = number(rho);
-    entry["predicted_iterations"] = analysis::iterations_at_rate(rho);
-    return entry;
+// A run of the sweep, with what the theory predicts at its factor.
+ordered_json sweep_run_document(const analysis::SweepRun& run, const Theory& theory) {
+  const double rho = analysis::sor_factor(theory.rho_jacobi, run.omega);
+  ordered_json entry = ordered_json::object();
+  entry["omega"] = single(run.omega);
+  entry["iterations"] = run.iterations;
+  entry["outcome"] = record::outcome(solvers::Solver::kSor, run.ifail);
+  entry["max_error"] = number(run.max_error);
+  entry["seconds"] = run.seconds;
+  entry["predicted_factor"] = number(rho);
+  entry["predicted_iterations"] = analysis::iterations_at_rate(rho);
+  entry["observed_factor"] = number(run.observed_factor);
+  entry["to_true_reduction"] =
+      run.to_true_reduction ? ordered_json{{"iterations", run.to_true_reduction->iterations},
+                                           {"seconds", run.to_true_reduction->seconds}}
+                            : ordered_json(nullptr);
+  return entry;
+}
+
+ordered_json range_document(const std::optional<analysis::OmegaRange>& range) {
+  if (!range) return nullptr;
+  return {{"omega_low", single(range->omega_low)},
+          {"omega_high", single(range->omega_high)},
+          {"iterations", range->iterations}};
+}
+
+ordered_json direct_document(const std::vector<analysis::DirectSolve>& direct) {
+  return array_of(direct, [](const analysis::DirectSolve& solve) {
+    return ordered_json{{"method", solve.method},
+                        {"seconds", solve.seconds},
+                        {"residual", number(solve.residual)}};
   });
 }
 
@@ -182,9 +218,17 @@ ordered_json grid_document(const analysis::AnalysedGrid& grid) {
                                                    [](double v) { return number(v); })
                                          : ordered_json(nullptr);
   document["exact_seconds"] = analysis.exact_seconds;
+  document["direct"] = direct_document(analysis.direct);
   document["discretisation"] = discretisation_figures(analysis.discretisation);
   document["theory"] = theory_document(analysis.theory);
-  document["omega_sweep"] = sweep_document(analysis.omega_sweep, analysis.theory);
+  document["omega_sweep"] = array_of(analysis.omega_sweep, [&](const analysis::SweepRun& run) {
+    return sweep_run_document(run, analysis.theory);
+  });
+  document["omega_best_measured"] = range_document(analysis.omega_best_measured);
+  document["omega_best_stopping_test"] = range_document(analysis.omega_best_stopping_test);
+  document["omega_optimal_run"] = analysis.omega_optimal_run
+                                      ? sweep_run_document(*analysis.omega_optimal_run, analysis.theory)
+                                      : ordered_json(nullptr);
   return document;
 }
 

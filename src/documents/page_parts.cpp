@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 
+#include "analysis/timing.h"
 #include "documents/json_values.h"
 #include "format/numbers.h"
+#include "pc/escaped.h"
 #include "solvers/band.h"
 
 namespace documents {
@@ -61,6 +63,7 @@ struct Figure {
   std::function<std::optional<double>(const analysis::RunSummary&)> value;
   std::function<std::string(double)> shown;
   bool ranked;
+  bool timed = false;  // its value a timing's median, shown with its spread; overlaps tie
 };
 
 const Figure kFigures[] = {
@@ -71,8 +74,11 @@ const Figure kFigures[] = {
      [](double v) { return format::digits(v, std::chars_format::fixed, 0); }, true},
     {"error reduction", [](const analysis::RunSummary& r) { return analysis::finite(r.reduction); },
      [](double v) { return format::digits(v, std::chars_format::scientific, 1); }, false},
-    {"time, ms", [](const analysis::RunSummary& r) { return analysis::finite(r.seconds * 1000); },
-     format::three_significant, true},
+    {"time, ms: median (min to max)",
+     [](const analysis::RunSummary& r) {
+       return analysis::finite((r.timing ? r.timing->median : r.seconds) * 1000);
+     },
+     format::three_significant, true, true},
     {"CPU s, as on the screen",
      [](const analysis::RunSummary& r) { return analysis::finite(r.seconds_shown); },
      [](double v) { return format::digits(v, std::chars_format::fixed, 3); }, false},
@@ -81,8 +87,26 @@ const Figure kFigures[] = {
        return r.max_error ? analysis::finite(*r.max_error) : std::nullopt;
      },
      [](double v) { return format::digits(v, std::chars_format::scientific, 2); }, true},
+    {"ERRN/(1 - rho)",
+     [](const analysis::RunSummary& r) {
+       return r.estimated_error ? analysis::finite(*r.estimated_error) : std::nullopt;
+     },
+     [](double v) { return format::digits(v, std::chars_format::scientific, 2); }, false},
 };
 constexpr int kColumns = 2 + std::size(kFigures);
+
+// The timed run of least median among the grid's converged runs; none
+// when fewer than two of them were timed.
+const analysis::RunSummary* fastest(const GridSummary& grid) {
+  const analysis::RunSummary* best = nullptr;
+  int rivals = 0;
+  for (const analysis::RunSummary& run : grid.runs) {
+    if (!run.converged() || !run.timing) continue;
+    ++rivals;
+    if (!best || run.timing->median < best->timing->median) best = &run;
+  }
+  return rivals < 2 ? nullptr : best;
+}
 
 // The shown value of the best figure among the grid's converged runs; none
 // when fewer than two of them have one, so that nothing is ranked alone.
@@ -127,19 +151,33 @@ std::optional<Look> look_of(Content content) {
   return std::nullopt;
 }
 
+// What a data file holds, in a page's words.
+const char* data_words(Content content) {
+  switch (content) {
+    case Content::kGridData: return "the grid's runs, solutions and analysis";
+    case Content::kHistory: return "each iteration's error measures and true errors";
+    case Content::kSessionData: return "the session's facts, power laws and grids";
+    default: return "";
+  }
+}
+
 // The key to the pages' words and marks.
 std::string key() {
   std::string html =
       "<dl class=\"key\">\n"
-      "<dt>x*</dt><dd>the exact solution of the grid's equations: the same band system solved "
-      "directly in double precision (LAPACK's dgbsv), so that |x - x*| is the solver's own "
-      "error, not the discretisation's</dd>\n"
+      "<dt>x*</dt><dd>the exact solution of the grid's equations: the same system solved "
+      "directly in double precision (a band Cholesky and a sine transform, the one of smaller "
+      "residual), so that |x - x*| is the solver's own error, not the discretisation's</dd>\n"
       "<dt>error measure ERRN</dt><dd>Gauss-Seidel and SOR: the largest change of a node in a "
       "sweep; Hestenes-Stiefel: the largest residual |A*x - B|</dd>\n"
       "<dt>error reduction</dt><dd>ERRN/ERR0, the run's last error measure over its first, as "
       "the screen shows it: every converged run ends just below 5.0E-4</dd>\n"
-      "<dt>time, ms</dt><dd>the run's time by the monotonic clock, to three significant "
-      "digits; beside it the screen's own CPU seconds</dd>\n"
+      "<dt>time, ms</dt><dd>the median of " + std::to_string(analysis::kTimingRepeats) +
+      " timings of the run by the monotonic clock, off the screen while nothing else of the "
+      "session ran, to three significant digits, with the least and the greatest; beside it "
+      "the screen's own CPU seconds of the timed run</dd>\n"
+      "<dt>ERRN/(1 - rho)</dt><dd>Gauss-Seidel's and SOR's last change over one less the "
+      "theory's factor: the error that a user of the screen alone could estimate</dd>\n"
       "<dt>outcome</dt><dd>";
   for (const OutcomeWords& words : kOutcomes) {
     if (&words != kOutcomes) html += "; ";
@@ -149,7 +187,8 @@ std::string key() {
   return html +
          " (IFAIL's codes differ by solver: the outcome names them alike)</dd>\n"
          "<dt>marked</dt><dd>the best of a column within a grid, among the runs that "
-         "converged; equal shown figures are marked alike</dd>\n</dl>\n";
+         "converged; equal shown figures are marked alike, and so are times whose spreads "
+         "overlap the best one's: a tie</dd>\n</dl>\n";
 }
 
 // A paced session says so after its facts: its runs' times are the pace's.
@@ -170,7 +209,7 @@ std::string outcome_class(const char* outcome) {
 
 std::string html_text(const std::string& text) {
   std::string html;
-  for (char c : valid_utf8(text)) {
+  for (char c : pc::escaped(valid_utf8(text))) {
     switch (c) {
       case '&': html += "&amp;"; break;
       case '<': html += "&lt;"; break;
@@ -193,6 +232,19 @@ std::string image(const ReportFile& file, const GridSummary& grid, const std::st
            " could not be written: the session's standard error says why.</figure>\n";
   return "<figure class=\"" + width + "\"><a href=\"" + name + "\"><img src=\"" + name +
          "\" alt=\"" + look->alt + about + "\"></a></figure>\n";
+}
+
+std::string data_links(std::initializer_list<Content> contents, const GridSummary& grid,
+                       const std::set<std::string>& missing) {
+  std::string html = "<p class=\"data\">The data: ";
+  for (const Content content : contents) {
+    const std::string name = report_file(content).name(grid);
+    if (content != *contents.begin()) html += "; ";
+    html += missing.contains(name) ? name + " (could not be written)"
+                                   : "<a href=\"" + name + "\">" + name + "</a>";
+    html += std::string(", ") + data_words(content);
+  }
+  return html + ".</p>\n";
 }
 
 std::string page_start(const std::string& title, const record::SessionFacts& facts) {
@@ -220,14 +272,23 @@ std::string grid_rows(const GridSummary& grid, bool linked) {
   std::optional<std::string> best[std::size(kFigures)];
   for (std::size_t f = 0; f < std::size(kFigures); ++f)
     if (kFigures[f].ranked) best[f] = best_shown(kFigures[f], grid);
+  const analysis::RunSummary* quickest = fastest(grid);
   for (const analysis::RunSummary& run : grid.runs) {
     const char* ended = record::outcome(run.solver, run.ifail);
     html += "<tr><td class=\"name\">" + std::string(record::solver_name(run.solver)) +
             "</td><td class=\"name outcome " + outcome_class(ended) + "\">" + ended + "</td>";
     for (std::size_t f = 0; f < std::size(kFigures); ++f) {
-      const std::optional<double> value = kFigures[f].value(run);
-      const std::string shown = value ? kFigures[f].shown(*value) : "&ndash;";
-      const bool marked = run.converged() && best[f] == shown;
+      const Figure& figure = kFigures[f];
+      const std::optional<double> value = figure.value(run);
+      std::string shown = value ? figure.shown(*value) : "&ndash;";
+      bool marked = run.converged() && best[f] == shown;
+      if (figure.timed && run.timing) {
+        shown += " (" + figure.shown(run.timing->min * 1000) + " to " +
+                 figure.shown(run.timing->max * 1000) + ")";
+        marked = run.converged() && quickest && analysis::tied(*run.timing, *quickest->timing);
+      } else if (figure.timed) {
+        marked = false;  // untimed: never ranked
+      }
       html += (marked ? "<td class=\"best\">" : "<td>") + shown + "</td>";
     }
     html += "</tr>\n";

@@ -4,6 +4,7 @@
 // loaded from anywhere but the directory itself.
 #pragma once
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -14,7 +15,9 @@
 namespace documents {
 
 // Text from outside the program, as valid UTF-8 with HTML's own characters
-// escaped.
+// escaped, and each control character (C0, DEL, C1) written as messages
+// write it (\x1b), since it is no part of a valid page and a terminal that
+// shows the page's text would act on it.
 std::string html_text(const std::string& text);
 
 // A page's head with `title`, its heading, the session's facts and the key.
@@ -30,6 +33,11 @@ inline constexpr const char* kTableEnd = "</table>\n";
 
 // The class of an outcome's cell: its name, a word.
 std::string outcome_class(const char* outcome);
+
+// A paragraph that links the data files of `contents` for `grid`, each with
+// what it holds; one in `missing` (it could not be written) is named alone.
+std::string data_links(std::initializer_list<Content> contents, const GridSummary& grid,
+                       const std::set<std::string>& missing);
 
 // The picture of `file` for `grid`, linked to itself, its alt text ending
 // in `about`; named alone when it is in `missing` (it could not be

@@ -13,8 +13,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// Each figure's power-law exponent per solver over the session's converged
-// runs; null where too few sizes converged.
+// Each figure's power-law exponent per solver over the runs it takes; null
+// where they have too few sizes.
 ordered_json scaling_document(const analysis::Summaries& grids) {
   ordered_json scaling = ordered_json::object();
   for (const analysis::ScalingFigure& figure : analysis::scaling_figures()) {
@@ -22,10 +22,10 @@ ordered_json scaling_document(const analysis::Summaries& grids) {
     for (int s = 0; s < 3; ++s) {
       const auto solver = static_cast<solvers::Solver>(s);
       const std::optional<analysis::PowerLaw> law =
-          analysis::power_law(analysis::converged_points(grids, solver, figure));
+          analysis::power_law(analysis::scaling_points(grids, solver, figure));
       exponents[record::solver_key(solver)] = law ? number(law->exponent) : nullptr;
     }
-    scaling[figure.key] = std::move(exponents);
+    (figure.group ? scaling[figure.group][figure.key] : scaling[figure.key]) = std::move(exponents);
   }
   const std::optional<analysis::PowerLaw> discretisation = analysis::discretisation_law(grids);
   scaling["discretisation"] = discretisation ? number(discretisation->exponent) : nullptr;

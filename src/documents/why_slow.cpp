@@ -149,25 +149,34 @@ std::string discretisation(const analysis::AnalysedGrid& grid) {
     const record::RunRecord& run = grid.record.runs[s];
     const analysis::RunAnalysis& seen = grid.analysis.runs[s];
     const std::string name = record::solver_name(run.solver);
-    auto from = [](std::optional<int> k) {
-      return k ? "iteration " + std::to_string(*k) : "never";
+    const int stop = static_cast<int>(run.updates());
+    auto from = [&](std::optional<int> k) {
+      if (!k) return std::string("never");
+      return "iteration " + std::to_string(*k) + (*k > stop ? ", past its stop" : "");
     };
     const bool replayed = seen.replay_matches.value_or(false);
-    html += "<tr class=\"below\">" + name_cell(name) + cell(std::to_string(run.iterations)) +
+    html += "<tr class=\"below\">" + name_cell(name) + cell(std::to_string(stop)) +
             cell(seen.max_error ? error(*seen.max_error) : "&ndash;") +
             cell(replayed ? from(seen.below_discretisation_max) : "&ndash;") +
             cell(replayed ? from(seen.below_discretisation_rms) : "&ndash;") + "</tr>\n";
     if (!replayed || !seen.max_error) continue;
-    if (const std::optional<int> k = seen.below_discretisation_max)
+    const std::optional<int> k = seen.below_discretisation_max;
+    if (k && *k <= stop)
       verdicts += " " + name + " was below x*'s own distance from u from iteration " +
-                  std::to_string(*k) + " of its " + std::to_string(run.iterations) + ": its last " +
-                  std::to_string(run.iterations - *k) + " iterations bought nothing of u.";
+                  std::to_string(*k) + " of its " + std::to_string(stop) + ": its last " +
+                  std::to_string(stop - *k) + " iterations bought nothing of u.";
     else
       verdicts += " " + name + " stopped " + error(*seen.max_error) + " from x*, " +
                   format::three_significant(*seen.max_error / d.max) +
-                  " times x*'s own distance from u: iterating to its stopping test was not enough.";
+                  " times x*'s own distance from u: iterating to its stopping test was not " +
+                  (k ? "enough; it would have taken " + std::to_string(*k) + " iterations."
+                     : "enough, nor was iterating on past it.");
   }
-  return html + "</table>\n<p>Counted as the screen counts iterations." + verdicts + "</p>\n";
+  return html +
+         "</table>\n<p>Counted as updates of x, as the cost of accuracy is: sweeps, or the "
+         "conjugate gradient's steps (its screen counts one iteration more, the error measure "
+         "that stopped it); past the stop, in the run continued." +
+         verdicts + "</p>\n";
 }
 
 }  // namespace

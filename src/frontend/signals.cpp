@@ -17,8 +17,8 @@
 namespace frontend {
 namespace {
 
-constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
-                                 SIGILL,  SIGSYS,  SIGTRAP, SIGXCPU};
+constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP};
 
 volatile std::sig_atomic_t ending_signal = 0;
 

@@ -1,6 +1,7 @@
-// Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2 and SIGALRM end the
-// program cleanly: a handler notes the signal, and the front end ends the
-// program at its next key poll, or at once from a write that would wait.
+// Signals. SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM and SIGXCPU
+// (the soft limit of CPU time) end the program cleanly: a handler notes the
+// signal, and the front end ends the program at its next key poll, or at
+// once from a write that would wait.
 // The crash signals (SIGQUIT, SIGABRT, SIGSEGV and the like) give a taken
 // terminal back from the handler itself and then take their default
 // action. A signal ignored when the program starts (under nohup, say) stays
@@ -17,8 +18,10 @@
 
 namespace frontend {
 
-inline constexpr std::array<int, 6> kEndingSignals = {SIGTERM, SIGHUP,  SIGINT,
-                                                      SIGUSR1, SIGUSR2, SIGALRM};
+// SIGXCPU: the soft limit of CPU time (ulimit -S -t) asks the program to
+// stop, as the hard limit, which kills, does not.
+inline constexpr std::array<int, 7> kEndingSignals = {SIGTERM, SIGHUP,  SIGINT, SIGUSR1,
+                                                      SIGUSR2, SIGALRM, SIGXCPU};
 
 // The ending signals caught for as long as this lives, each by a handler
 // that notes it, installed without SA_RESTART so that a blocked read

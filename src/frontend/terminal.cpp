@@ -65,6 +65,7 @@ bool terminal_gone() {
 // description of 30000 by 30000 on a terminal that reports 0 by 0, say) is
 // told the program's own size through them, and no longer follows a
 // resize; otherwise the size is the terminal's, followed when it changes.
+// A terminal smaller than the screen is said once, on standard error.
 void tell_screen_size(const TerminalType& type) {
   winsize reported{};
   ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported);
@@ -74,6 +75,11 @@ void tell_screen_size(const TerminalType& type) {
   ::unsetenv("COLUMNS");
   if (lines > kLargestSide) ::setenv("LINES", std::to_string(pc::kRows).c_str(), 1);
   if (columns > kLargestSide) ::setenv("COLUMNS", std::to_string(pc::kColumns).c_str(), 1);
+  if (lines > 0 && columns > 0 && (lines < pc::kRows || columns < pc::kColumns))
+    std::fprintf(stderr,
+                 "varno: the terminal is %d by %d, smaller than the program's %d by %d screen: "
+                 "it shows as much as fits, the cursor's row in view\n",
+                 columns, lines, pc::kColumns, pc::kRows);
 }
 
 // A clock cheap enough to read on every console call.

@@ -12,12 +12,17 @@
 namespace pictures {
 namespace {
 
-// A run's outcome and iterations: "Gauss-Seidel: converged, 1033
-// iterations", "... broken off after 48", "... limit of 6400 reached".
+// What a run's line counts, its outcome and iterations: "Gauss-Seidel
+// ERRN: converged, 1033 iterations", "... broken off after 48", "... limit
+// of 6400 reached"; the conjugate gradient's iterations named its steps
+// plus one.
 std::string run_words(const record::RunRecord& run, int limit) {
-  const std::string name = std::string(record::solver_name(run.solver)) + ": ";
+  const std::string name = std::string(record::solver_name(run.solver)) + " ERRN: ";
   const std::string_view ended = record::outcome(run.solver, run.ifail);
   const std::string count = std::to_string(run.iterations);
+  if (ended == "converged" && run.solver == solvers::Solver::kHestenesStiefel && run.iterations > 0)
+    return name + "converged, " + format::counted(run.iterations, "iteration") + " (" +
+           format::counted(run.iterations - 1, "step") + " plus one)";
   if (ended == "converged")
     return name + "converged, " + format::counted(run.iterations, "iteration");
   if (ended == "break") return name + "broken off after " + count;
@@ -56,8 +61,8 @@ void discretisation_band(Canvas& canvas, const LogScale& scale, const analysis::
 
 // What each solver's error measure is, as caption lines.
 const std::string kMeasureLines[] = {
-    "error measure ERRN: for Gauss-Seidel and SOR the largest change of a node",
-    "in a sweep, for Hestenes-Stiefel the largest residual |A*x - B|"};
+    "ERRN: for Gauss-Seidel and SOR the largest change of a node in a sweep,",
+    "for Hestenes-Stiefel the largest recursive residual |r|; rho: the theory's factor."};
 
 }  // namespace
 
@@ -86,9 +91,8 @@ std::string convergence_svg(const analysis::AnalysedGrid& grid) {
       })) {
     entries.push_back(
         {"max |x - x*| of every iteration, from the run replayed", kInk, kTruth, std::nullopt});
-    entries.push_back(
-        {"predicted: e1 * rho^(k-1), e1 its first max |x - x*|, rho the theory's factor", kInk,
-         kPrediction, std::nullopt});
+    entries.push_back({"predicted for Gauss-Seidel and SOR: e1 * rho^(k-1), e1 the first max |x - x*|",
+                       kInk, kPrediction, std::nullopt});
   }
 
   const std::optional<analysis::Discretisation>& discretisation = grid.analysis.discretisation;
@@ -129,7 +133,10 @@ std::string convergence_svg(const analysis::AnalysedGrid& grid) {
     log_line(
         canvas, scale, seen.true_error_history.size(), iteration,
         [&](std::size_t i) { return seen.true_error_history[i]; }, colour, kTruth);
-    predicted_line(canvas, scale, seen.true_error_history, seen.predicted_factor, colour);
+    // The conjugate gradient's q bounds the energy norm, not this one: its
+    // own picture (spectrum.h) draws it there.
+    if (run.solver != solvers::Solver::kHestenesStiefel)
+      predicted_line(canvas, scale, seen.true_error_history, seen.predicted_factor, colour);
     if (n > 0) {
       const double stop = std::log10(solvers::kConvergence * history.front());
       if (std::isfinite(stop)) {

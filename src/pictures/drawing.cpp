@@ -35,7 +35,7 @@ Drawing::~Drawing() { wait_all(); }
 
 void Drawing::fail(const Job& job, std::string line) {
   failures_.push_back(std::move(line));
-  if (job.failed) job.failed();
+  if (job.failed) job.failed(failures_.back());
 }
 
 void Drawing::start(std::vector<Job> jobs) {

@@ -26,11 +26,12 @@ class Drawing {
   // One thing a drawing process does, and the line for standard error that
   // names it: the task's own when it fails, or `failure` followed by how
   // the process ended when the process ends before the task does. `failed`,
-  // when given, is called here once the job is known to have failed.
+  // when given, is called here with that line once the job is known to have
+  // failed.
   struct Job {
     std::function<std::optional<std::string>()> task;
     std::string failure;
-    std::function<void()> failed = {};
+    std::function<void(const std::string& line)> failed = {};
   };
 
   // At most one process a processor at a time.

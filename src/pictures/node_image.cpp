@@ -11,11 +11,12 @@ namespace pictures {
 
 Area node_area(const record::Grid& grid, double longest) {
   const double cell = longest / std::max(grid.nx, grid.ny);
-  return {cell * grid.nx, cell * grid.ny};
+  return {std::max(cell * grid.nx, kLeastSide), std::max(cell * grid.ny, kLeastSide)};
 }
 
 void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double> values,
-                const ColourScale& scale, double left, double top, Area area) {
+                const ColourScale& scale, double left, double top, Area area,
+                std::span<const Rgb> colours) {
   canvas.viewport(left, top, left + area.width, top + area.height);
   canvas.window(0.5, grid.nx + 0.5, grid.ny + 0.5, 0.5);
   std::vector<std::uint8_t> cells;
@@ -23,7 +24,7 @@ void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double
   // A block of pixels a cell, the image's longer side 240 pixels or more.
   const int block = (240 + std::max(grid.nx, grid.ny) - 1) / std::max(grid.nx, grid.ny);
   canvas.image(canvas.at(0.5, 0.5), canvas.at(grid.nx + 0.5, grid.ny + 0.5), grid.nx, grid.ny,
-               cells, value_colours(), block);
+               cells, colours, block);
   // Ticks on labelled nodes only: the cells show the others.
   canvas.pls().box("bcnt", whole_step(grid.nx, area.width), 0, "bcntv",
                    whole_step(grid.ny, area.height), 0);

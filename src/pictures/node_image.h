@@ -33,15 +33,19 @@ struct Area {
   double width, height;
 };
 
-// The plot area of a grid's nodes in points, the cells square, its longer
-// side `longest`.
+// The plot area of a grid's nodes in points, its longer side `longest`,
+// the cells square unless that leaves the shorter side below kLeastSide:
+// a long thin grid is stretched across, so that its panel can be seen.
+inline constexpr double kLeastSide = 60;
 Area node_area(const record::Grid& grid, double longest);
 
 // The grid's nodes in the viewport between `left`,`top` and the area's
 // size, a cell a node coloured on `scale` from `values` (node k = (J-1)*NX
-// + I at k-1), grid row 1 at the top, with whole-node axes.
+// + I at k-1), grid row 1 at the top, with whole-node axes; its colours
+// are `colours`' first kSteps.
 void node_image(Canvas& canvas, const record::Grid& grid, std::span<const double> values,
-                const ColourScale& scale, double left, double top, Area area);
+                const ColourScale& scale, double left, double top, Area area,
+                std::span<const Rgb> colours = value_colours());
 
 // A colour bar of `scale` between `top` and `bottom` at `left`, labelled by
 // `label` below it. A logarithmic one labels its decades, the lowest as

@@ -1,6 +1,8 @@
 // Names of solvers and outcomes.
 #include "record/record.h"
 
+#include <string_view>
+
 namespace record {
 namespace {
 
@@ -17,6 +19,13 @@ constexpr Names kNames[] = {
      "and updated as r + alpha*Ap after it"}};
 
 }  // namespace
+
+std::size_t RunRecord::updates() const {
+  const std::string_view ended = outcome(solver, ifail);
+  const bool measured_last = solver == solvers::Solver::kHestenesStiefel &&
+                             (ended == "converged" || ended == "singular");
+  return measured_last && iterations > 0 ? iterations - 1 : iterations;
+}
 
 const char* solver_name(solvers::Solver solver) { return kNames[static_cast<int>(solver)].name; }
 

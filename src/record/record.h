@@ -20,6 +20,10 @@ struct RunRecord {
 
   // IFAIL 0 is convergence for every solver.
   bool converged() const { return ifail == 0; }
+  // The updates of x the run made: a sweep, or a conjugate-gradient step,
+  // after each error measure but the last of a conjugate gradient that
+  // converged or found p.Ap singular.
+  std::size_t updates() const;
 };
 
 // A grid of the session: its number and sizes.

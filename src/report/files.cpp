@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "documents/contents.h"
 #include "pc/escaped.h"
@@ -33,6 +36,58 @@ std::string quoted(const std::string& path) {
 
 Claimed refused(std::string refusal) { return {std::nullopt, std::move(refusal)}; }
 
+// The first link on the way to `path` that another user put in a directory
+// that everyone may write in and that keeps its entries to their owners
+// (sticky, as /tmp is): such a link is followed only when its owner is this
+// user or the directory's, as the kernel's protected_symlinks rule has it
+// where it is on, so that a link planted there cannot send the report, of
+// root say, elsewhere. Each link is followed as the system follows it, a
+// target's own links included; the walk stops where the path is missing.
+// The refusal, or none.
+std::optional<std::string> planted_link(const std::string& path) {
+  constexpr int kMostLinks = 40;  // the system's own limit
+  std::string reached = path.starts_with('/') ? "/" : "";  // a directory, free of links
+  auto in_reached = [&reached](const std::string& name) {
+    std::string joined = reached;
+    if (!joined.empty() && !joined.ends_with('/')) joined += '/';
+    return joined += name;
+  };
+  std::vector<std::string> ahead;  // the components still to walk, the next one last
+  auto push = [&ahead](const std::string& text) {
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t end = std::min(text.find('/', from), text.size());
+      if (end > from) parts.push_back(text.substr(from, end - from));
+      from = end + 1;
+    }
+    ahead.insert(ahead.end(), parts.rbegin(), parts.rend());
+  };
+  push(path);
+  for (int links = 0; !ahead.empty();) {
+    const std::string next = in_reached(ahead.back());
+    ahead.pop_back();
+    struct stat entry {};
+    if (::lstat(next.c_str(), &entry) != 0) return std::nullopt;
+    if (!S_ISLNK(entry.st_mode)) {
+      reached = next;
+      continue;
+    }
+    struct stat holder {};
+    const std::string in = reached.empty() ? "." : reached;
+    if (::stat(in.c_str(), &holder) == 0 && (holder.st_mode & S_ISVTX) &&
+        (holder.st_mode & S_IWOTH) && entry.st_uid != ::geteuid() &&
+        entry.st_uid != holder.st_uid)
+      return quoted(next) + " is another user's link in " + quoted(in) +
+             ", a directory that everyone may write in; it is not followed";
+    std::error_code unread;
+    const std::string target = std::filesystem::read_symlink(next, unread).string();
+    if (unread || ++links > kMostLinks) return std::nullopt;  // the open says why
+    if (target.starts_with('/')) reached.assign(1, '/');
+    push(target);
+  }
+  return std::nullopt;
+}
+
 // The directory at `path` opened, made first with its parents if it is
 // missing; -1 and the refusal when it cannot be. A directory that was there
 // is taken as the user named it, through links; one made here is opened
@@ -40,6 +95,10 @@ Claimed refused(std::string refusal) { return {std::nullopt, std::move(refusal)}
 // steps is followed.
 int open_directory(const std::string& path, std::string& refusal) {
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (const auto planted = planted_link(path)) {
+    refusal = *planted;
+    return -1;
+  }
   if (const int fd = ::open(path.c_str(), kFlags); fd >= 0) return fd;
   const int error = errno;
   struct stat status {};
@@ -206,6 +265,11 @@ std::optional<std::string> Directory::write(const std::string& name,
   if (error == 0) return std::nullopt;
   ::unlinkat(fd_, temporary.name.c_str(), 0);
   return reason(error);
+}
+
+std::optional<std::string> Directory::remove(const std::string& name) const {
+  if (::unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT) return std::nullopt;
+  return reason(errno);
 }
 
 std::optional<std::string> Directory::write(const std::string& name,

@@ -22,8 +22,9 @@ class Directory {
 
   // Opens the directory at `path`, made with its parents if missing, and
   // claims it for this session. It is refused when it is in use by another
-  // session, already holds a file of a report, or cannot hold the report's
-  // files; the refusal names it.
+  // session, already holds a file of a report, cannot hold the report's
+  // files, or is reached through another user's link in a directory that
+  // everyone may write in (sticky, as /tmp); the refusal names it.
   static Claimed claim(const std::string& path, Letters letters = random_letters);
   // Eight random letters and digits, from the system's random source.
   static std::string random_letters();
@@ -47,6 +48,10 @@ class Directory {
   std::optional<std::string> write(const std::string& name, const Producer& produce) const;
   // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
+
+  // Removes the file `name`, a link there included (not what it points to);
+  // the reason when it cannot, none when it is not there.
+  std::optional<std::string> remove(const std::string& name) const;
 
   // The directory as the user named it.
   const std::string& path() const { return path_; }

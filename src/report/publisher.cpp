@@ -61,11 +61,11 @@ void Publisher::finish() {
   drawing_.wait_all();
   if (session_behind_) write_session_files();
   drawing_.wait_all();
-  failures_.insert(failures_.end(), drawing_.failures().begin(), drawing_.failures().end());
 }
 
 void Publisher::write_session_files() {
   const auto started = clock_();
+  session_behind_ = false;
   make(grids_.back(), nullptr);
   // The pace counts from the end of the writing, so that however long it
   // takes, most of the time goes to the grids.
@@ -73,7 +73,6 @@ void Publisher::write_session_files() {
   grids_in_session_files_ = grids_.size();
   session_pace_ = std::max<std::chrono::steady_clock::duration>(
       kSessionPace, kSessionShare * (*session_written_ - started));
-  session_behind_ = false;
 }
 
 void Publisher::make(const GridSummary& summary, const Grid& grid) {
@@ -93,24 +92,49 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
             });
             return attempt(file, summary, grid);
           },
-          failure, [this, &file, summary, grid] { picture_missing(file, summary, grid); }}});
+          failure,
+          [this, &file, summary, grid](const std::string& line) {
+            picture_missing(file, summary, grid, line);
+          }}});
   }
   for (const ReportFile& file : documents::report_files())
-    if (wanted(file) && !file.picture())
-      if (const auto failure = attempt(file, summary, grid)) named_once(*failure);
-}
-
-void Publisher::named_once(const std::string& failure) {
-  if (std::ranges::find(failures_, failure) == failures_.end()) failures_.push_back(failure);
+    if (wanted(file) && !file.picture()) settle(file, summary, attempt(file, summary, grid));
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
-                                const Grid& grid) {
-  missing_.insert(file.name(summary));
+                                const Grid& grid, const std::string& line) {
+  settle(file, summary, line);
   // The pages as they stand: a grid's own, or the session's of its last grid.
   const ReportFile& page = documents::report_file(grid ? Content::kGridPage : Content::kPage);
-  if (const auto failure = attempt(page, grid ? summary : grids_.back(), grid))
-    named_once(*failure);
+  rewrite(page, grid ? summary : grids_.back(), grid);
+}
+
+void Publisher::rewrite(const ReportFile& page, const GridSummary& summary, const Grid& grid) {
+  std::optional<std::string> failure = attempt(page, summary, grid);
+  if (failure) {
+    if (const auto kept = directory_.remove(page.name(summary)))
+      *failure += "; nor can the page written before, which shows the missing file, be removed: " +
+                  *kept;
+    else
+      failure = attempt(page, summary, grid);
+  }
+  settle(page, summary, failure);
+}
+
+void Publisher::settle(const ReportFile& file, const GridSummary& summary,
+                       const std::optional<std::string>& failure) {
+  const std::string name = file.name(summary);
+  const Failures::File key{file.of_grid() ? static_cast<std::size_t>(summary.number)
+                                          : Failures::kSession,
+                           static_cast<std::size_t>(&file - documents::report_files().data())};
+  if (!failure) {
+    missing_.erase(name);
+    return failures_.written(key);
+  }
+  missing_.insert(name);
+  failures_.failed(key, file.of_grid() ? documents::stem(summary) : "the session", path(name),
+                   *failure);
+  session_behind_ = true;
 }
 
 std::optional<std::string> Publisher::attempt(const ReportFile& file, const GridSummary& summary,

@@ -8,8 +8,8 @@
 // before it. Of a grid whose files are made the publisher keeps its
 // summary only, and the session's files are written a grid at a time,
 // never held whole, so that its memory grows by no more than a summary a
-// grid. A file that cannot be made or written is remembered, and the
-// session goes on.
+// grid. A file that cannot be made or written is remembered (failures.h),
+// the pages name it instead of linking it, and the session goes on.
 #pragma once
 
 #include <chrono>
@@ -24,6 +24,7 @@
 #include "documents/contents.h"
 #include "pictures/drawing.h"
 #include "record/facts.h"
+#include "report/failures.h"
 #include "report/files.h"
 
 namespace report {
@@ -46,29 +47,34 @@ class Publisher {
   // Waits for the pictures being drawn.
   void settle() { drawing_.wait_all(); }
 
-  // Each file that could not be made or written, with the reason, one a
-  // line; a picture's once the session has finished.
-  const std::vector<std::string>& failures() const { return failures_; }
+  // What could not be made or written, with the reason, as failures.h
+  // words it; a picture's once its drawing process has been waited for.
+  std::vector<std::string> failures() const { return failures_.lines(); }
   // Another part of the report that could not be made, in the same words.
-  void add_failure(std::string line) { failures_.push_back(std::move(line)); }
+  void add_failure(std::string line) { failures_.add(std::move(line)); }
   // The summary of each grid so far.
   const analysis::Summaries& grids() const { return grids_; }
 
  private:
   void write_session_files();
-  // A page written again for a picture that failed, even before the grid's
-  // own writing of it (when its pictures wait for a drawing process to
-  // end), fails for the same reason: each failure is named once.
-  void named_once(const std::string& failure);
   // The grid whose files are made, or none for the session's files: they
   // are named and chosen by the summary of the grid (the last) at whose end
   // they are made.
   using Grid = std::shared_ptr<const analysis::AnalysedGrid>;
-  // A picture made at the end of `summary`'s grid that could not be made:
-  // the page that shows it (the grid's, or the session's as it stands)
-  // names it missing from now on, and is written again.
+  // A picture made at the end of `summary`'s grid that could not be made,
+  // as `line` says: the page that shows it (the grid's, or the session's as
+  // it stands) names it missing from now on, and is written again.
   void picture_missing(const documents::ReportFile& file, const analysis::GridSummary& summary,
-                       const Grid& grid);
+                       const Grid& grid, const std::string& line);
+  // Writes a page again over the one there. When it cannot be written (on
+  // a full disk, say), the one there, which links a file that is missing
+  // now, is removed, which frees its room, and the page written once more.
+  void rewrite(const documents::ReportFile& page, const analysis::GridSummary& summary,
+               const Grid& grid);
+  // Remembers how the attempt to write the file ended: its failure, or
+  // that it is there.
+  void settle(const documents::ReportFile& file, const analysis::GridSummary& summary,
+              const std::optional<std::string>& failure);
   // Makes the files due at the end of `summary`'s grid, its own (of `grid`)
   // or the session's: the pictures in a process of their own, the others
   // here. The grid is kept until its pictures' process has been waited for.
@@ -88,13 +94,15 @@ class Publisher {
   record::SessionFacts facts_;
   Clock clock_;
   analysis::Summaries grids_;
-  std::vector<std::string> failures_;
-  std::set<std::string> missing_;  // the pictures that could not be made
+  Failures failures_;
+  std::set<std::string> missing_;  // the files that could not be made or written
   std::optional<std::chrono::steady_clock::time_point> session_written_;
   std::size_t grids_in_session_files_ = 0;  // when they were last written
   // The least time from then to their next writing.
   std::chrono::steady_clock::duration session_pace_{};
-  bool session_behind_ = false;  // a grid is missing from the session's files
+  // A grid is missing from the session's files, or one of them or a page
+  // they link failed.
+  bool session_behind_ = false;
   pictures::Drawing drawing_;    // its processes are waited for when the publisher goes
 };
 

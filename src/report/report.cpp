@@ -2,6 +2,7 @@
 #include "report/report.h"
 
 #include "analysis/analysis.h"
+#include "analysis/timing.h"
 #include "documents/contents.h"
 
 namespace report {
@@ -14,6 +15,11 @@ Report::Report(Directory directory, record::SessionFacts facts)
             analysis::AnalysedGrid grid{std::move(record), {}};
             attempt("the exact solution of " + stem, [&] { analysis::assess(grid, system); });
             attempt("the analysis of " + stem, [&] { analysis::analyse(grid, system); });
+            // Timed alone: the last drawings ended and the analysis's threads too.
+            attempt("the timings of " + stem, [&] {
+              publisher_.settle();
+              analysis::time_alone(grid, system);
+            });
             attempt("the report of " + stem, [&] { publisher_.publish(std::move(grid)); });
           },
           // A timed run has the machine to itself: the last grid's pictures are

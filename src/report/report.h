@@ -32,7 +32,7 @@ class Report {
   // however it ends.
   void finish();
 
-  const std::vector<std::string>& failures() const { return publisher_.failures(); }
+  std::vector<std::string> failures() const { return publisher_.failures(); }
   const analysis::Summaries& grids() const { return publisher_.grids(); }
 
  private:

@@ -16,6 +16,8 @@ inline constexpr float kSingular = 1.0E-20f;  // smallest admissible diagonal
 // solvers hold in single precision.
 inline constexpr double kStoppingFactor = 5.0E-4;
 inline constexpr float kConvergence = kStoppingFactor;
+// The stopping test of every solver, the product taken in single precision.
+inline bool stops(float ERRN, float ERR0) { return ERRN < kConvergence * ERR0; }
 inline constexpr float kOmega = 1.5f;  // the relaxation factor of SOR
 
 // Every solver allows as many iterations as the grid has nodes.

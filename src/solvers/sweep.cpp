@@ -126,12 +126,20 @@ void iterate(const BandView& A, const Relaxation& relax, float* X, float& ERR0, 
     measured(ERRN);
     if (n == 1) ERR0 = ERRN;
     show_progress(n, ERRN, LINE);
-    if (ERRN < kConvergence * ERR0) return;
+    if (stops(ERRN, ERR0)) return;
   }
   end(3, "convergence was not achieved!<");
 }
 
 }  // namespace
+
+float gauss_seidel_sweep(const BandView& A, float* X) {
+  return sweep<false>(A, Relaxation(1.0f), X);
+}
+
+float sor_sweep(const BandView& A, float omega, float* X) {
+  return sweep<true>(A, Relaxation(omega), X);
+}
 
 void SOLVGS(const float* AS, const float* AN, const float* AP, const float* AE, const float* AW,
             const float* B, float* X, i16 NX, i16 NY, i16 NXY, float& ERR0, float& ERRN,

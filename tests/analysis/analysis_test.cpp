@@ -61,26 +61,25 @@ TEST(Rates, TheObservedFactorsEdges) {
   }
 }
 
+// Each level's count is the first iteration at or below it, the start
+// counted as 0, past the stop or not.
 TEST(ToReach, TheFirstIterationAtEachLevel) {
-  for (const Shape g : kMeasuredGrids) {
-    const Analysed& a = analysed(g);
-    for (int s = 0; s < 3; ++s) {
-      const std::vector<double>& e = a.grid.analysis.runs[s].true_error_history;
-      const analysis::ToReach& reached = a.grid.analysis.runs[s].to_reach;
-      for (std::size_t level = 0; level < reached.size(); ++level) {
-        const std::string name =
-            named(g) + " " + kSolverNames[s] + " " + analysis::kAccuracyNames[level];
-        const double limit = analysis::kAccuracyLevels[level];
-        const auto first = std::find_if(e.begin(), e.end(), [&](double v) { return v <= limit; });
-        ASSERT_EQ(reached[level].has_value(), first != e.end()) << name;
-        if (!reached[level]) continue;
-        const int k = static_cast<int>(first - e.begin()) + 1;
-        EXPECT_EQ(reached[level]->iterations, k) << name;
-        EXPECT_DOUBLE_EQ(reached[level]->seconds, a.grid.record.runs[s].seconds * k / e.size())
-            << name;
-      }
-    }
+  const std::vector<double> e = {0.5, 0.2, 0.05, 0.004, 0.004, 2e-5};
+  const analysis::ToReach reached = analysis::to_reach(0.9, e, 2.0, 3);
+  const int expected[] = {3, 4, 6, 6};
+  for (std::size_t level = 0; level < reached.size(); ++level) {
+    ASSERT_TRUE(reached[level].has_value()) << level;
+    EXPECT_EQ(reached[level]->iterations, expected[level]) << level;
+    EXPECT_EQ(reached[level]->seconds, 2.0 * expected[level]) << level;
+    EXPECT_EQ(reached[level]->beyond_stop, expected[level] > 3) << level;
   }
+  EXPECT_EQ(analysis::to_reach(0.05, e, 1.0, 3)[0]->iterations, 0) << "the start";
+  const std::vector<double> short_of = {0.5, 0.3};
+  EXPECT_FALSE(analysis::to_reach(0.9, short_of, 1.0, 2)[0].has_value());
+  const std::optional<analysis::Reach> fall = analysis::to_true_reduction(0.9, e, 1.0, 3);
+  ASSERT_TRUE(fall.has_value());  // 5.0E-4 of 0.9: 4.5E-4
+  EXPECT_EQ(fall->iterations, 6);
+  EXPECT_FALSE(analysis::to_true_reduction(0.02, e, 1.0, 3).has_value());  // to 1e-5
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ const Shape kMeasuredGrids[] = {{10, 10}, {17, 9}, {25, 25}, {80, 80}, {3, 80}};
 
 // The Lanczos process on the interior operator from the conjugate
 // gradient's first residual, in double with full reorthogonalisation: the
-// extreme eigenvalues of each T_k by a dense solve.
-std::vector<std::pair<double, double>> lanczos_extremes(const Problem& p, int steps) {
+// eigenvalues of each T_k by a dense solve, ascending.
+std::vector<std::vector<double>> lanczos_values(const Problem& p, int steps) {
   const solvers::BandView A = p.band();
   std::vector<int> unknowns;
   std::vector<bool> is_unknown(static_cast<std::size_t>(A.NXY), false);
@@ -53,7 +53,7 @@ std::vector<std::pair<double, double>> lanczos_extremes(const Problem& p, int st
   };
   std::vector<std::vector<double>> q;
   std::vector<double> alpha, beta;
-  std::vector<std::pair<double, double>> extremes;
+  std::vector<std::vector<double>> all;
   double norm = std::sqrt(dot(r, r));
   for (int k = 0; k < steps && norm > 1e-300; ++k) {
     for (double& v : r) v /= norm;
@@ -72,12 +72,12 @@ std::vector<std::pair<double, double>> lanczos_extremes(const Problem& p, int st
       if (i + 1 < order) t[i * order + i + 1] = t[(i + 1) * order + i] = beta[i];
     }
     const std::vector<double> values = eigenvalues(t, order);
-    extremes.emplace_back(values.front(), values.back());
+    all.push_back(values);
     norm = std::sqrt(dot(w, w));
     beta.push_back(norm);
     r = w;
   }
-  return extremes;
+  return all;
 }
 
 TEST(Spectrum, TheRitzValuesApproachTheExtremeEigenvaluesFromInside) {
@@ -107,14 +107,18 @@ TEST(Spectrum, TheRitzValuesApproachTheExtremeEigenvaluesFromInside) {
       EXPECT_GT(*cg.kappa_estimate, t.kappa / 2) << name;
       EXPECT_LT(*cg.kappa_estimate, t.kappa * 2) << name;
     }
-    // The matrix made of ALPHA and BETA is the Lanczos matrix: its extremes
-    // are those of the Lanczos process itself, while single precision keeps
-    // the two close.
-    const auto expected = lanczos_extremes(a.p, static_cast<int>(std::min<std::size_t>(steps, 12)));
+    // The matrix made of ALPHA and BETA is the Lanczos matrix: its
+    // eigenvalues, all of them, are those of the Lanczos process itself,
+    // while single precision keeps the two close.
+    const auto expected = lanczos_values(a.p, static_cast<int>(std::min<std::size_t>(steps, 12)));
+    ASSERT_EQ(cg.ritz_values.size(), steps) << name;
     for (std::size_t k = 0; k < expected.size(); ++k) {
-      EXPECT_NEAR(cg.ritz_min[k], expected[k].first, 1e-5 * expected[k].first) << name << " " << k;
-      EXPECT_NEAR(cg.ritz_max[k], expected[k].second, 1e-5 * expected[k].second)
-          << name << " " << k;
+      ASSERT_EQ(cg.ritz_values[k].size(), expected[k].size()) << name << " " << k;
+      for (std::size_t i = 0; i < expected[k].size(); ++i)
+        EXPECT_NEAR(cg.ritz_values[k][i], expected[k][i], 1e-5 * expected[k][i])
+            << name << " " << k << " " << i;
+      EXPECT_EQ(cg.ritz_min[k], cg.ritz_values[k].front()) << name << " " << k;
+      EXPECT_EQ(cg.ritz_max[k], cg.ritz_values[k].back()) << name << " " << k;
     }
   }
 }

@@ -44,7 +44,7 @@ TEST(Scaling, ThePowerLawOfTheConvergedRuns) {
         analysis::summary_of(made(nx, nx, {ifail, ifail, ifail}, {{1.0f}, {1.0f}, {1.0f}})));
   const auto iterations = analysis::scaling_figures()[0];
   const std::vector<analysis::ScalingPoint> points =
-      analysis::converged_points(grids, solvers::Solver::kSor, iterations);
+      analysis::scaling_points(grids, solvers::Solver::kSor, iterations);
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].unknowns, 1);
   EXPECT_EQ(points[1].unknowns, 9);

@@ -75,4 +75,18 @@ TEST(Theory, TheExtremeEigenvaluesAreTheInteriorOperators) {
   }
 }
 
+// The Jordan block's count: the first k with k rho^(k-1) at or below the
+// stopping factor, rho the optimal factor's rate, counted here.
+TEST(Theory, TheJordanBlocksCountAtTheOptimalFactor) {
+  for (const auto& [nx, ny] : {std::pair{80, 80}, {25, 25}, {80, 3}, {17, 9}}) {
+    const analysis::Theory t = analysis::grid_theory(nx, ny);
+    const double rho = t.rho_sor_optimal;
+    int k = 1;
+    while (k * std::pow(rho, k - 1) > solvers::kStoppingFactor) ++k;
+    EXPECT_EQ(t.predicted_iterations.sor_optimal_jordan, k) << nx << " by " << ny;
+    EXPECT_GE(k, t.predicted_iterations.sor_optimal) << nx << " by " << ny;
+  }
+  EXPECT_EQ(analysis::grid_theory(80, 80).predicted_iterations.sor_optimal_jordan, 161);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // A grid's document: its distances from the exact solution over the
-// unknowns, its settings against its runs, and runs that reached the limit
-// or were broken off, as a session's report writes them.
+// unknowns, its settings against its runs, runs that reached the limit or
+// were broken off, and the analysis's figures under their names, as a
+// session's report writes them.
 #include "documents/grid_json.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,74 @@ TEST_F(ReportTest, TheSorLimitAndABreak) {
   EXPECT_EQ(large["runs"][1]["outcome"], "converged");
 }
 
+// The analysis's figures, each under its name and of its shape, and
+// consistent with one another: the seconds of a count are its iterations at
+// the run's median time per iteration; the sweep's best ranges hold its
+// least counts; the direct solves' x* the one of least residual.
+TEST_F(ReportTest, TheAnalysisFiguresUnderTheirNames) {
+  run_session("17,9\nnn\n");
+  const json grid = read("001-17x9.json");
+  for (const char* key : {"gauss_seidel", "sor", "sor_optimal", "hestenes_stiefel",
+                          "sor_optimal_jordan"})
+    EXPECT_TRUE(grid["theory"]["predicted_iterations"][key].is_number_integer()) << key;
+  ASSERT_EQ(grid["direct"].size(), 2u);
+  double least = 1;
+  for (const json& solve : grid["direct"]) {
+    EXPECT_TRUE(solve["method"].is_string());
+    EXPECT_GT(solve["seconds"].get<double>(), 0);
+    EXPECT_LT(solve["residual"].get<double>(), 1e-12);
+    least = std::min(least, solve["residual"].get<double>());
+  }
+  for (const json& run : grid["runs"]) {
+    const std::string name = run["solver"];
+    const json& timing = run["timing"];
+    EXPECT_EQ(timing["repeats"], 5) << name;
+    EXPECT_LE(timing["min"].get<double>(), timing["median"].get<double>()) << name;
+    EXPECT_LE(timing["median"].get<double>(), timing["max"].get<double>()) << name;
+    const double each = timing["median"].get<double>() / run["iterations"].get<double>();
+    EXPECT_TRUE(run["asymptotic"].is_boolean()) << name;
+    for (const char* level : {"1e-1", "1e-2", "1e-3", "1e-4"}) {
+      const json& reach = run["to_reach"][level];
+      ASSERT_TRUE(reach["beyond_stop"].is_boolean()) << name << " " << level;
+      EXPECT_DOUBLE_EQ(reach["seconds"].get<double>(), each * reach["iterations"].get<double>())
+          << name << " " << level;
+    }
+    const json& fall = run["to_true_reduction"];
+    ASSERT_EQ(fall.size(), 2u) << name << ": iterations and seconds";
+    EXPECT_DOUBLE_EQ(fall["seconds"].get<double>(), each * fall["iterations"].get<double>());
+    if (name == "Hestenes-Stiefel") {
+      EXPECT_FALSE(run.contains("estimated_error"));
+      const std::size_t steps = run["alpha"].size();
+      ASSERT_EQ(run["ritz_values"].size(), steps);
+      for (std::size_t k = 0; k < steps; ++k) {
+        ASSERT_EQ(run["ritz_values"][k].size(), k + 1) << k;
+        EXPECT_EQ(run["ritz_values"][k].front(), run["ritz_min"][k]) << k;
+        EXPECT_EQ(run["ritz_values"][k].back(), run["ritz_max"][k]) << k;
+      }
+      EXPECT_EQ(run["true_residual_history"].size(), run["history"].size());
+      EXPECT_EQ(run["energy_bound_holds"], true);
+    } else {
+      EXPECT_NEAR(run["estimated_error"].get<double>(),
+                  as_single(run["errn"]) / (1 - run["predicted_factor"].get<double>()), 1e-12)
+          << name;
+    }
+  }
+  for (const char* best : {"omega_best_measured", "omega_best_stopping_test"}) {
+    const json& range = grid[best];
+    EXPECT_LE(range["omega_low"].get<double>(), range["omega_high"].get<double>()) << best;
+    int fewest = 1 << 30;
+    for (const json& run : grid["omega_sweep"]) {
+      const json count = std::string(best) == "omega_best_measured"
+                             ? run["to_true_reduction"]["iterations"]
+                             : run["iterations"];
+      fewest = std::min(fewest, count.get<int>());
+    }
+    EXPECT_EQ(range["iterations"], fewest) << best;
+  }
+  EXPECT_EQ(as_single(grid["omega_optimal_run"]["omega"]),
+            static_cast<float>(grid["theory"]["omega_optimal"].get<double>()));
+}
+
 // Each run's error in modes and where its true error fell below x*'s own
 // distance from the continuous solution, as the document gives them and
 // as worked out here from its histories.
@@ -171,16 +240,28 @@ TEST_F(ReportTest, TheModesAndTheDiscretisation) {
         EXPECT_EQ(at["top"][0][2], at["share_11"]) << name;
       }
     }
-    // The first iteration whose true error is below the max and the rms.
+    // The first update of x whose true error is below the max and the rms:
+    // within the run, where its history says; else past its stop, where the
+    // run continued got below it, or never.
+    const bool steps = run["solver"] == "Hestenes-Stiefel";  // its measure k is of x after k - 1 steps
     for (const char* key : {"max", "rms"}) {
+      const double level = d[key].get<double>();
       const json& history = run["true_error_history"];
+      const json& below = run["below_discretisation"][key];
       json first = nullptr;
       for (std::size_t k = 0; k < history.size(); ++k)
-        if (history[k].get<double>() < d[key].get<double>()) {
-          first = k + 1;
+        if (history[k].get<double>() < level) {
+          first = steps ? k : k + 1;
           break;
         }
-      EXPECT_EQ(run["below_discretisation"][key], first) << name << " " << key;
+      if (!first.is_null()) {
+        EXPECT_EQ(below, first) << name << " " << key;
+      } else if (!below.is_null()) {
+        EXPECT_GE(below.get<std::size_t>(), history.size()) << name << " " << key;
+        EXPECT_LT(run["continued"]["max_error"].get<double>(), level) << name << " " << key;
+      } else {
+        EXPECT_GE(run["continued"]["max_error"].get<double>(), level) << name << " " << key;
+      }
     }
   }
   EXPECT_GE(grid["runs"][0]["modes"].back()["share_11"].get<double>(), 0.99);

@@ -1,5 +1,5 @@
 // The session's page, in a session at the edges: no broken or limited run
-// is ranked.
+// is ranked; and the files it links.
 #include "documents/index_page.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,26 @@ TEST_F(EdgeSession, NoBrokenOrLimitedRunIsRanked) {
       }
   }
   const std::string picture = text("004-10x10-convergence.svg");
-  EXPECT_TRUE(svg_reading::shows(picture, "Gauss-Seidel: broken off after 0"));
-  EXPECT_TRUE(svg_reading::shows(text("001-3x3-convergence.svg"), "SOR: limit of 9 reached"));
+  EXPECT_TRUE(svg_reading::shows(picture, "Gauss-Seidel ERRN: broken off after 0"));
+  EXPECT_TRUE(svg_reading::shows(text("001-3x3-convergence.svg"), "SOR ERRN: limit of 9 reached"));
+}
+
+// The session's page links session.json and each grid's page; one that
+// could not be written is named, not linked.
+TEST(IndexPage, LinksOnlyWhatWasWritten) {
+  analysis::GridSummary first, second;
+  first.number = 1, first.nx = first.ny = 3;
+  second.number = 2, second.nx = second.ny = 4;
+  const analysis::Summaries grids{first, second};
+  for (const char* missing : {"", "session.json", "002-4x4.html"}) {
+    std::string html;
+    documents::index_page({}, grids, {missing}, [&](std::string_view piece) { html += piece; });
+    for (const std::string file : {"session.json", "001-3x3.html", "002-4x4.html"})
+      EXPECT_EQ(html.find("<a href=\"" + file + "\">") != std::string::npos, file != missing)
+          << file << ", missing " << missing;
+    EXPECT_EQ(html.find("session.json (could not be written)") != std::string::npos,
+              std::string(missing) == "session.json");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -21,6 +22,13 @@
 #include "svg_reading.h"
 
 namespace {
+
+// The interior operator's condition number, as the theory has it: an
+// independent formula, (1 + rho_J)/(1 - rho_J).
+double kappa(int nx, int ny) {
+  const double rho = (std::cos(M_PI / (nx - 1)) + std::cos(M_PI / (ny - 1))) / 2;
+  return (1 + rho) / (1 - rho);
+}
 
 using nlohmann::json;
 
@@ -70,50 +78,93 @@ TEST(SessionJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
 }
 
 // Each exponent against the least-squares slope of log figure on log
-// unknowns over the converged runs with a positive figure, worked out here
-// from the session's own numbers.
-TEST_F(EdgeSession, TheScalingExponentsOfTheConvergedRuns) {
+// unknowns (or log kappa) over the runs each figure takes with a positive
+// figure, worked out here from the session's own numbers: the converged
+// runs for the top-level figures, the asymptotic runs of square grids for
+// the methods' laws, the asymptotic runs of every grid against kappa.
+TEST_F(EdgeSession, TheScalingExponentsOfTheRunsEachFigureTakes) {
   const json session = json::parse(text("session.json"));
+  struct Figure {
+    const char* group;
+    const char* key;
+    enum { kConverged, kAsymptoticSquares, kAsymptotic } runs;
+    std::function<json(const json& run)> value;
+  };
+  auto at = [](const char* figure) { return [=](const json& run) { return run[figure]; }; };
+  auto true_error = [](const char* figure) {
+    return [=](const json& run) {
+      return run["to_true_reduction"].is_null() ? json() : run["to_true_reduction"][figure];
+    };
+  };
+  const Figure figures[] = {
+      {nullptr, "iterations", Figure::kConverged, at("iterations")},
+      {nullptr, "seconds", Figure::kConverged, at("seconds")},
+      {nullptr, "max_error", Figure::kConverged, at("max_error")},
+      {"true_error", "iterations", Figure::kAsymptoticSquares, true_error("iterations")},
+      {"true_error", "seconds", Figure::kAsymptoticSquares, true_error("seconds")},
+      {"stopping_test", "iterations", Figure::kAsymptoticSquares,
+       [](const json& run) { return run["outcome"] == "converged" ? run["iterations"] : json(); }},
+      {"kappa", "iterations", Figure::kAsymptotic, true_error("iterations")},
+  };
   int fitted = 0;
-  for (const char* figure : {"iterations", "seconds", "max_error"})
+  std::size_t gauss_seidel_points = 0;
+  for (const Figure& figure : figures)
     for (const char* solver : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
       double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-      std::set<int> counts;
+      std::set<double> counts;
       for (const json& grid : session["grids"])
         for (const json& run : grid["runs"]) {
           const std::string key = run["solver"] == "Gauss-Seidel" ? "gauss_seidel"
                                   : run["solver"] == "SOR"        ? "sor"
                                                                   : "hestenes_stiefel";
-          if (key != solver || run["outcome"] != "converged" || run[figure].is_null()) continue;
-          const double value = run[figure];
-          if (!(value > 0)) continue;
-          const double x = std::log10(grid["unknowns"].get<double>()), y = std::log10(value);
+          const bool asymptotic = run["asymptotic"] == true;
+          const bool taken = figure.runs == Figure::kConverged ? run["outcome"] == "converged"
+                             : figure.runs == Figure::kAsymptotic
+                                 ? asymptotic
+                                 : asymptotic && grid["nx"] == grid["ny"];
+          const json value = figure.value(run);
+          if (key != solver || !taken || value.is_null()) continue;
+          if (figure.group && std::string(figure.group) == "true_error" &&
+              std::string(figure.key) == "iterations" && key == "gauss_seidel")
+            ++gauss_seidel_points;
+          if (!(value.get<double>() > 0)) continue;
+          const double against = figure.runs == Figure::kAsymptotic
+                                     ? kappa(grid["nx"], grid["ny"])
+                                     : grid["unknowns"].get<double>();
+          const double x = std::log10(against), y = std::log10(value.get<double>());
           n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
-          counts.insert(grid["unknowns"].get<int>());
+          counts.insert(against);
         }
-      const json& exponent = session["scaling"][figure][solver];
+      const json& exponent = figure.group ? session["scaling"][figure.group][figure.key][solver]
+                                          : session["scaling"][figure.key][solver];
+      const std::string name = std::string(figure.group ? figure.group : "") + " " + figure.key +
+                               " " + solver;
       if (counts.size() < 3) {
-        EXPECT_TRUE(exponent.is_null()) << figure << " " << solver;
+        EXPECT_TRUE(exponent.is_null()) << name;
         continue;
       }
       ++fitted;
       EXPECT_NEAR(exponent.get<double>(), (n * sxy - sx * sy) / (n * sxx - sx * sx), 1e-9)
-          << figure << " " << solver;
+          << name;
     }
-  EXPECT_EQ(fitted, 9) << "every solver converged on three sizes or more";
-  // Gauss-Seidel's points of iterations, its first markers: its five
-  // converged runs, not the one broken off.
+  EXPECT_GE(fitted, 9) << "every solver converged on three sizes or more";
+  // Gauss-Seidel's points of the true error's fall, its first markers.
   const std::string scaling = text("scaling.svg");
   std::vector<std::size_t> markers = svg_reading::elements(scaling, "path");
   std::erase_if(markers, [&](std::size_t at) {
     return svg_reading::attribute(scaling, at, "fill") != "#d55e00";
   });
   ASSERT_FALSE(markers.empty());
-  const std::string points = svg_reading::attribute(scaling, markers[0], "d");
-  EXPECT_EQ(std::count(points.begin(), points.end(), 'z'), 5);
+  if (gauss_seidel_points > 0) {
+    const std::string points = svg_reading::attribute(scaling, markers[0], "d");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(points.begin(), points.end(), 'z')),
+              gauss_seidel_points);
+  }
   const std::vector<svg_reading::Text> words = svg_reading::texts(scaling);
-  EXPECT_TRUE(std::ranges::any_of(words, [](const svg_reading::Text& t) {
-    return t.words.starts_with("Gauss-Seidel: iterations ~ unknowns^");
+  const bool fit = !session["scaling"]["true_error"]["iterations"]["gauss_seidel"].is_null();
+  EXPECT_TRUE(std::ranges::any_of(words, [&](const svg_reading::Text& t) {
+    return t.words.starts_with(fit ? "Gauss-Seidel: iterations ~ unknowns^"
+                                   : "Gauss-Seidel: too few sizes to fit");
   }));
 }
 

@@ -33,10 +33,21 @@ TEST(WhyTheySlowDown, TellsTheGridsOwnFigures) {
   EXPECT_TRUE(holds(html, "x* is 7.18e-03 from u at its worst, at node [" + std::to_string(d.at_I) +
                               ", " + std::to_string(d.at_J) + "]"));
   EXPECT_TRUE(holds(html, "3.14e-05 over the nodes a quarter of each side from the boundary"));
-  EXPECT_TRUE(holds(html, "<td>113</td><td>4.26e-03</td><td>iteration " +
-                              std::to_string(*grid.analysis.runs[2].below_discretisation_max) +
-                              "</td><td>never</td>"));
-  EXPECT_TRUE(holds(html, "Gauss-Seidel stopped 1.54e-01 from x*, 21.5 times"));
+  const analysis::RunAnalysis& cg_run = grid.analysis.runs[2];
+  ASSERT_TRUE(cg_run.below_discretisation_max && cg_run.below_discretisation_rms);
+  EXPECT_LE(*cg_run.below_discretisation_max, 112) << "within the run";
+  EXPECT_GT(*cg_run.below_discretisation_rms, 112) << "past its stop";
+  EXPECT_TRUE(holds(html, "<td>112</td><td>4.26e-03</td><td>iteration " +
+                              std::to_string(*cg_run.below_discretisation_max) +
+                              "</td><td>iteration " +
+                              std::to_string(*cg_run.below_discretisation_rms) +
+                              ", past its stop</td>"));
+  const analysis::RunAnalysis& gs_run = grid.analysis.runs[0];
+  ASSERT_TRUE(gs_run.below_discretisation_max.has_value());
+  EXPECT_TRUE(holds(html, "Gauss-Seidel stopped 1.54e-01 from x*, 21.5 times x*'s own distance "
+                          "from u: iterating to its stopping test was not enough; it would have "
+                          "taken " +
+                              std::to_string(*gs_run.below_discretisation_max) + " iterations."));
   EXPECT_TRUE(holds(html, "Hestenes-Stiefel was below x*'s own distance from u from iteration"));
   // Where the boundary jumps, and what is done there.
   EXPECT_TRUE(holds(html, "no interior equation reads a corner node"));

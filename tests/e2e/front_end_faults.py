@@ -156,14 +156,28 @@ def limited_report(binary, scratch):
     with FileSizeLimit():
         done = subprocess.run([binary, "--report", limited], input=keys, capture_output=True)
     said = done.stderr.decode()
-    named = set(re.findall(r"^varno: cannot write the report file .*/([^/]+): File too large$",
-                           said, re.MULTILINE))
+    # A line a grid: its first file missing named, the others counted.
+    lines = re.findall(r"^varno: cannot write the report file .*/([^/]+?)"
+                       r"(?: and (\d+) more files? of (\S+|the session))?: File too large$",
+                       said, re.MULTILINE)
     present = set(os.listdir(limited))
     failures = []
-    if not named:
+    if not lines:
         failures.append("no file reached the limit")
-    if named & present or named | present != set(os.listdir(whole)):
-        failures.append(f"named {sorted(named)}, present {sorted(present)}")
+    def group_of(name):
+        stem = re.match(r"\d{3}-\d+x\d+", name)
+        return stem.group() if stem else "the session"
+    absent = set(os.listdir(whole)) - present
+    for first, more, of in lines:
+        group = group_of(first)
+        missing = {name for name in absent if group_of(name) == group}
+        if first in present or (more and of != group) or len(missing) != 1 + int(more or 0):
+            failures.append(f"{first} and {more or 0} more of {of}: {sorted(missing)} missing")
+    named = {first for first, _, _ in lines}
+    if len(named) != len(lines):
+        failures.append("a file named twice")
+    if {group_of(name) for name in absent} != {group_of(name) for name in named}:
+        failures.append(f"missing {sorted(absent)}, named {sorted(named)}")
     return Outcome(shell_status(done.returncode), said, masked(done.stdout.decode()), failures)
 
 
@@ -308,6 +322,11 @@ CASES = [
       for term in ("xterm", "vt100", "dumb")],
     ("a description of 30000 by 30000 on a terminal of 0 by 0", terminal_session,
      ("huge", ANSWERED, (0, 0)), 0, "", b"3,3\nnn\n"),
+    *[(f"a terminal of {columns} by {rows}, TERM=xterm", terminal_session,
+       ("xterm", ANSWERED, (rows, columns)), 0,
+       re.escape(f"varno: the terminal is {columns} by {rows}, smaller than the program's 80 by 25"
+                 " screen: it shows as much as fits, the cursor's row in view\n"), None)
+      for rows, columns in ((20, 60), (24, 80), (25, 79))],
     ("a hard-copy description", terminal_session, ("paper", ANSWERED), 0,
      re.escape("varno: 'paper' is a hard-copy terminal; using line mode\n"), b"3,3\nnn\n"),
     ("a reset longer than a crash can send", terminal_session, ("longreset", ANSWERED), 0,

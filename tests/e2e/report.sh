@@ -90,11 +90,12 @@ wait "$program"
 check "a lost directory ends with 1" test $? = 1
 check "the session went on" grep -q "^number of grid points= 4\* 4=  16$" "$scratch/stdout"
 check "the session ended normally" grep -qx "Stop - Program terminated." "$scratch/stdout"
-check "each lost file is named" \
-  test "$(grep -c "^varno: cannot write the report file .*/lost/002-4x4.*: No such file or directory$" "$scratch/stderr")" = 12
-for name in session.json scaling.svg index.html; do
-  check "$name is named" grep -q "lost/$name: No such file" "$scratch/stderr"
-done
+# One line a grid and cause: the first file named, the others counted.
+printf '4,4\nnn\n' | "$binary" --report "$scratch/just-4x4" >/dev/null
+others=$(($(ls "$scratch/just-4x4" | grep -c '^001-4x4') - 1))
+check "the lost grid's files on one line, the session's on another" test "$(cat "$scratch/stderr")" == \
+  "varno: cannot write the report file $scratch/lost/002-4x4.json and $others more files of 002-4x4: No such file or directory
+varno: cannot write the report file $scratch/lost/session.json and 2 more files of the session: No such file or directory"
 
 # A session ended by a signal: the session's files, which wait a second
 # between writes, are brought up to date and name every grid that ended
@@ -115,7 +116,7 @@ for signal in TERM:143 HUP:129; do
   check "SIG$name: session.json names the twenty grids" \
     test "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["grids"]))' "$report/session.json")" = 20
   check "SIG$name: index.html links the twenty grids' pages" \
-    test "$(grep -c '<tr class="grid"><td colspan="7"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
+    test "$(grep -c '<tr class="grid"><td colspan="8"><a href="0[0-9][0-9]-[0-9]*x3.html">' "$report/index.html")" = 20
   check "SIG$name: scaling.svg written after the last grid" test ! "$report/scaling.svg" -ot "$report/020-22x3.html"
   check "SIG$name: no temporary file left" test -z "$(ls "$report" | grep tmp)"
 done

@@ -67,6 +67,26 @@ row "a dangling link" 'ln -s nowhere/deeper dl' dl 2 "'dl' is a link to a missin
 row "a link the user made" 'mkdir real && ln -s real linked' linked 0 real
 row "a name with a newline" "$a_report && mv d \$'two\\nlines'" $'two\nlines' 2 "'two\\nlines' $holds_a_report"
 
+# Links in a directory that everyone may write in and that keeps entries to
+# their owners (sticky, as /tmp is): another user's link is not followed,
+# wherever it stands in the path, unless that user owns the directory; the
+# session's own user's link is. Root's sessions are the ones at stake, and
+# only root can make another user's link.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  shared='mkdir shared real && chmod 1777 shared'
+  planted="$shared && ln -s ../real shared/d && chown -h nobody shared/d"
+  not_followed="'shared/d' is another user's link in 'shared', a directory that everyone may write in; it is not followed"
+  row "another user's link in a shared directory" "$planted" shared/d 2 "$not_followed"
+  row "below another user's link" "$planted" shared/d/deeper 2 "$not_followed"
+  row "through a link to another user's link" "$planted && ln -s shared/d via" via 2 "$not_followed"
+  row "the user's own link in a shared directory" "$shared && ln -s ../real shared/d" shared/d 0 real
+  row "the shared directory's owner's link" "$planted && chown nobody shared" shared/d 0 real
+  row "another user's link in a directory that is not sticky" \
+    "mkdir open real && chmod 0777 open && ln -s ../real open/d && chown -h nobody open/d" open/d 0 real
+else
+  echo "SKIP links of another user: only root can make them"
+fi
+
 # Two sessions started together on one directory: each waits at a barrier,
 # then claims it; the one that gets it waits for its keys, so the other
 # finds it in use. Exactly one goes on, and nothing of the other is touched.

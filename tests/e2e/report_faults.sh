@@ -31,13 +31,18 @@ row() {
   check "$name: status 1" test "$status" = 1
   check "$name: the transcript as without the fault" cmp -s "$scratch/plain" "$scratch/stdout"
   check "$name: the files written" test "$(ls "$report" | tr '\n' ' ')" = "$files"
-  for picture in {001-3x3,002-4x4}-{convergence,map,error,work,omega,spectrum,modes,snapshots,discretisation}.svg \
-      scaling.svg; do
-    check "$name: $picture named" \
-      grep -qE "^varno: cannot make the report file $report/$picture: $reason" "$scratch/stderr"
+  # A line per grid and cause: the first picture named, the others counted.
+  for pictures in 001-3x3:9 002-4x4:9 scaling:1; do
+    local stem=${pictures%:*} of=${pictures%:*}
+    [ "$stem" = scaling ] && of="the session"
+    check "$name: the pictures of $stem named or counted" test "$(
+      sed -nE "s#^varno: cannot make the report file $report/$stem[-a-z]*\.svg( and ([0-9]+) more files? of $of)?: $reason.*#\2#p" \
+        "$scratch/stderr" | awk '{ sum += 1 + $1 } END { print sum + 0 }')" = "${pictures#*:}"
   done
   check "$name: every line names a picture" \
-    test "$(grep -cv '^varno: cannot make the report file .*\.svg: ' "$scratch/stderr")" = 0
+    test "$(grep -cv '^varno: cannot make the report file .*\.svg\( and [0-9]* more files\? of .*\)\?: ' "$scratch/stderr")" = 0
+  check "$name: no file named twice" \
+    test -z "$(grep -oE "$report/[^ :]*" "$scratch/stderr" | sort | uniq -d)"
   # The pages name the pictures that are missing, and neither show nor link them.
   for page in 001-3x3.html:001-3x3 002-4x4.html:002-4x4 index.html:scaling; do
     local file=$report/${page%%:*} stem=${page#*:}
@@ -90,8 +95,9 @@ for picture in 001-3x3-convergence.svg 001-3x3-map.svg 002-4x4-error.svg 002-4x4
     cmp -s "$scratch/from-crafted/$picture" "$scratch/from-elsewhere/$picture"
 done
 
-# Too little memory for the 80 by 80 band's LU factors (twelve megabytes):
-# seven more than the program takes at its first prompt.
+# Too little memory for the 80 by 80 band's Cholesky factors (four
+# megabytes): three and a half more than the program takes at its first prompt, which
+# leaves too little for the grid's document as well.
 if [ "$build" = sanitized ]; then
   echo "SKIP the memory limit row: the sanitizers' shadow memory cannot live under ulimit -v"
 else
@@ -108,20 +114,20 @@ else
   done
   exec 3>&-
   wait "$program"
-  limit=$((at_prompt + 7 * 1024))
+  limit=$((at_prompt + 3584))
   printf '80,80\nnn\n' | (ulimit -v "$limit" && "$binary") | mask >"$scratch/plain"
   check "too little memory: the plain session runs" grep -qx "Stop - Program terminated." "$scratch/plain"
   printf '80,80\nnn\n' | (ulimit -v "$limit" && "$binary" --report "$scratch/memory") \
     2>"$scratch/stderr" | mask >"$scratch/stdout"
   check "too little memory: status 1" test "${PIPESTATUS[1]}" = 1
   check "too little memory: the transcript as without the report" cmp -s "$scratch/plain" "$scratch/stdout"
-  check "too little memory: the exact solution named" test "$(cat "$scratch/stderr")" = \
+  check "too little memory: the exact solution named" test "$(head -1 "$scratch/stderr")" = \
     "varno: cannot make the exact solution of 001-80x80: std::bad_alloc"
-  check "too little memory: the rest written" test "$(ls "$scratch/memory" | tr '\n' ' ')" = \
-    "001-80x80-convergence.svg 001-80x80-history.csv 001-80x80-map.svg 001-80x80.html 001-80x80.json index.html session.json "
-  check "too little memory: no exact solution in the grid's file" \
-    python3 -c 'import json, sys; assert json.load(open(sys.argv[1]))["exact"] is None' \
-    "$scratch/memory/001-80x80.json"
+  check "too little memory: every part that could not be made named" \
+    test "$(grep -cv '^varno: cannot make .*: std::bad_alloc$' "$scratch/stderr")" = 0
+  for file in 001-80x80-convergence.svg 001-80x80-map.svg 001-80x80.html index.html session.json; do
+    check "too little memory: $file written" test -s "$scratch/memory/$file"
+  done
 fi
 
 finish

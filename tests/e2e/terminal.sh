@@ -175,10 +175,12 @@ check "terminal restored after the tiny terminal" terminal_restored
 # the system ends such a signal; the others take the normal ending path.
 for signal in QUIT:131 SEGV:139 USR1:138 ALRM:142; do
   shell
-  tm send-keys -t t "stty -a >$scratch/before; $binary; echo STATUS=\$?; stty -a >$scratch/after" Enter
+  tm send-keys -t t "stty -a >$scratch/before; $binary; echo STATUS=\$?; stty -a >$scratch/after; echo SAVED" Enter
   wait_for '^enter number of grid points NX,NY' >/dev/null
   kill -s "${signal%:*}" "$(varno_pid)"
   check "SIG${signal%:*} ends with ${signal#*:}" wait_for "^STATUS=${signal#*:}$"
+  # The modes afterwards once they are saved, not the last round's.
+  wait_for '^SAVED$' >/dev/null
   check "terminal modes as they were after SIG${signal%:*}" diff -q "$scratch/before" "$scratch/after"
   check "alternate screen closed after SIG${signal%:*}" \
     test "$(tm display -p -t t '#{alternate_on}')" == 0
@@ -280,8 +282,8 @@ report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCAL
   check "a report under $1" wait_for '^STATUS=0$'
 }
 same_numbers() {  # the file under C and under de_DE.UTF-8
-  local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+</td><td>[0-9]+\.[0-9]{3}</td>#<td>ms</td><td>CPU</td>#g'
-  local ranked='s#<li>[A-Za-z-]+: [0-9]+(\.[0-9]+)? ms, [0-9]+ iterations?</li>#<li>ranked</li>#g'
+  local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+ \([0-9]*\.[0-9]+ to [0-9]*\.[0-9]+\)</td><td>[0-9]+\.[0-9]{3}</td>#<td>ms</td><td>CPU</td>#g'
+  local ranked='s#<li>1e-[0-9]: .*</li>#<li>ranked</li>#g'
   local milliseconds='s#[0-9]+(\.[0-9]+)? ms#ms#g'
   local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
   local mask="$seconds; $ranked; $milliseconds; $started"

@@ -50,4 +50,11 @@ if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   check "the manual page reads without warnings" 0 0 '[[ -z $warnings ]]'
 fi
+# Nothing of the README or of the manual page's source said twice in a
+# row: no line, and no two lines.
+for text in README.md varno.1.in; do
+  repeated=$(awk 'NF && ($0 == l1 || ($0 == l2 && l1 == l3)) { print } { l3 = l2; l2 = l1; l1 = $0 }' \
+    "$(dirname "$0")/../../$text")
+  check "$text says nothing twice in a row" 0 0 '[[ -z $repeated ]]'
+done
 exit $failed

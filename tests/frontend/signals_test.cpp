@@ -22,9 +22,10 @@ struct EndingCase {
   int signal;
   int status;  // as the README gives it
 };
-constexpr EndingCase kEndingCases[] = {{"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129},
-                                       {"SIGINT", SIGINT, 130},   {"SIGUSR1", SIGUSR1, 138},
-                                       {"SIGUSR2", SIGUSR2, 140}, {"SIGALRM", SIGALRM, 142}};
+constexpr EndingCase kEndingCases[] = {
+    {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129},   {"SIGINT", SIGINT, 130},
+    {"SIGUSR1", SIGUSR1, 138}, {"SIGUSR2", SIGUSR2, 140}, {"SIGALRM", SIGALRM, 142},
+    {"SIGXCPU", SIGXCPU, 152}};
 
 void (*action_of(int signal))(int) {
   struct sigaction now {};

@@ -49,15 +49,15 @@ TEST(Pictures, TheLegendNamesEachRunsOutcome) {
   const Case cases[] = {
       {{0, 3, 0},
        {1033, 6400, 1},
-       {"Gauss-Seidel: converged, 1033 iterations", "SOR: limit of 6400 reached",
-        "Hestenes-Stiefel: converged, 1 iteration"}},
+       {"Gauss-Seidel ERRN: converged, 1033 iterations", "SOR ERRN: limit of 6400 reached",
+        "Hestenes-Stiefel ERRN: converged, 1 iteration (0 steps plus one)"}},
       {{2, 1, 4},
        {48, 0, 7},
-       {"Gauss-Seidel: broken off after 48", "SOR: matrix singular, after 0",
-        "Hestenes-Stiefel: broken off after 7"}},
+       {"Gauss-Seidel ERRN: broken off after 48", "SOR ERRN: matrix singular, after 0",
+        "Hestenes-Stiefel ERRN: broken off after 7"}},
       {{0, 0, 2},
        {3, 3, 5},
-       {"Gauss-Seidel: converged, 3 iterations", "Hestenes-Stiefel: matrix singular, after 5"}},
+       {"Gauss-Seidel ERRN: converged, 3 iterations", "Hestenes-Stiefel ERRN: matrix singular, after 5"}},
   };
   for (const Case& c : cases) {
     std::vector<float> histories[3];
@@ -67,9 +67,10 @@ TEST(Pictures, TheLegendNamesEachRunsOutcome) {
     for (const std::string& words : c.words) EXPECT_TRUE(svg_reading::shows(svg, words)) << words;
     for (const char* entry : {"max |x - x*| at the run's end, on the same scale",
                               "stopping level: 5.0E-4 times the run's first ERRN",
-                              "error measure ERRN: for Gauss-Seidel and SOR the largest change "
-                              "of a node",
-                              "in a sweep, for Hestenes-Stiefel the largest residual |A*x - B|"})
+                              "ERRN: for Gauss-Seidel and SOR the largest change of a node in a "
+                              "sweep,",
+                              "for Hestenes-Stiefel the largest recursive residual |r|; rho: the "
+                              "theory's factor."})
       EXPECT_TRUE(svg_reading::shows(svg, entry)) << c.words[0] << ": " << entry;
   }
 }
@@ -78,15 +79,16 @@ TEST(Pictures, TheLegendNamesEachRunsOutcome) {
 TEST(Pictures, NoIterationSaysSo) {
   const std::string svg = pictures::convergence_svg(made(10, 10, {2, 2, 4}, {{}, {}, {}}));
   EXPECT_TRUE(svg_reading::shows(svg, "No run made an iteration, so there is no history to draw:"));
-  EXPECT_TRUE(svg_reading::shows(svg, "SOR: broken off after 0"));
+  EXPECT_TRUE(svg_reading::shows(svg, "SOR ERRN: broken off after 0"));
   EXPECT_FALSE(svg_reading::shows(svg, "iteration")) << "no axes";
   EXPECT_TRUE(svg_reading::images(svg).empty());
 }
 
-// Each run's true error of every iteration ends on its star, and the
-// predicted line starts on its first and falls at the theory's factor:
-// against the true error's last quarter its slope is in the ratio of the
-// logarithms of the predicted and observed factors.
+// Each run's true error of every iteration ends on its star, and
+// Gauss-Seidel's and SOR's predicted line starts on its first and falls at
+// the theory's factor: against the true error's last quarter its slope is
+// in the ratio of the logarithms of the predicted and observed factors. The
+// conjugate gradient's q bounds another norm: no such line is drawn for it.
 TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
   const analysis::AnalysedGrid& grid = analysed({10, 10}).grid;
   const std::string svg = pictures::convergence_svg(grid);
@@ -99,6 +101,10 @@ TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
     const svg_reading::Point star = svg_reading::markers(svg, kColours[s]).at(1).at(0);
     EXPECT_NEAR(star.x, truth.back().x, 0.02) << s;
     EXPECT_NEAR(star.y + kStarTop, truth.back().y, 0.02) << s;
+    if (s == 2) {
+      EXPECT_TRUE(svg_reading::lines(svg, kColours[s], kPrediction).empty());
+      continue;
+    }
     const auto predicted = svg_reading::lines(svg, kColours[s], kPrediction).at(0);
     ASSERT_EQ(predicted.size(), 2u) << s;
     EXPECT_NEAR(predicted[0].x, truth[0].x, 0.02) << s;
@@ -127,13 +133,14 @@ TEST(Pictures, TheDiscretisationErrorABand) {
   ASSERT_EQ(band.size(), 1u);
   const analysis::Discretisation& d = *grid.analysis.discretisation;
   const auto truth = svg_reading::lines(svg, kColours[2], kTruth).at(0);
-  const int k = *grid.analysis.runs[2].below_discretisation_max;
+  // Its first error measure below the max is of x after that many steps.
+  const std::size_t k = *grid.analysis.runs[2].below_discretisation_max;
   // Its height in the plot's points a decade, read off the true error's line.
   const std::vector<double>& e = grid.analysis.runs[2].true_error_history;
-  const double decade = (truth.at(k - 1).y - truth.at(0).y) / std::log10(e[0] / e[k - 1]);
+  const double decade = (truth.at(k).y - truth.at(0).y) / std::log10(e[0] / e[k]);
   EXPECT_NEAR(band[0].height, decade * std::log10(d.max / d.rms), 0.05);
-  EXPECT_GT(truth.at(k - 1).y, band[0].y) << "iteration " << k << " inside the band";
-  EXPECT_LE(truth.at(k - 2).y, band[0].y) << "the one before it above";
+  EXPECT_GT(truth.at(k).y, band[0].y) << "step " << k << " inside the band";
+  EXPECT_LE(truth.at(k - 1).y, band[0].y) << "the one before it above";
   EXPECT_TRUE(svg_reading::shows(
       svg, "x*'s discretisation error |x* - u|, rms to max: iterating below it buys nothing"));
 }

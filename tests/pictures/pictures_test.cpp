@@ -67,7 +67,7 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
       if (c.broken) continue;
       seen.true_error_history = values;
       seen.observed_factor = analysis::observed_factor(values);
-      seen.to_reach = analysis::to_reach(values, run.seconds);
+      seen.to_reach = analysis::to_reach(1.0, values, 1e-6, values.size());
       if (run.solver != solvers::Solver::kHestenesStiefel) continue;
       seen.alpha.assign(values.size(), 0.25f), seen.beta.assign(values.size(), 0.0f);
       seen.ritz_min = seen.ritz_max = values;
@@ -75,7 +75,7 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
     if (c.exact) {
       found.exact.assign(static_cast<std::size_t>(c.nx * c.ny), 0.5);
       found.exact_seconds = 2e-4;
-      found.omega_sweep = analysis::omega_sweep(found.theory.omega_optimal);
+      found.omega_sweep = analysis::omega_sweep();
       for (analysis::SweepRun& run : found.omega_sweep) {
         run.iterations = static_cast<int>(c.history.size());
         run.ifail = c.broken ? 3 : 0;

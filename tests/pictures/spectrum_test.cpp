@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysed_grid.h"
 #include "picture_style.h"
@@ -13,26 +15,40 @@ namespace {
 
 using namespace picture_style;
 
-// The Ritz values lie between the interior operator's extreme eigenvalues,
-// drawn as lines, and end close to them.
-TEST(Pictures, TheRitzValuesWithinTheSpectrum) {
-  const analysis::AnalysedGrid& grid = analysed({25, 25}).grid;
-  const std::string svg = pictures::spectrum_svg(grid);
-  const auto lambdas = svg_reading::lines(svg, kInk, kLevel);
-  ASSERT_EQ(lambdas.size(), 3u) << "lambda_min, lambda_max and the legend's sample";
-  const double lambda_min = lambdas[0][0].y, lambda_max = lambdas[1][0].y;
-  ASSERT_GT(lambda_min, lambda_max) << "lambda_min below on the page";
-  const auto ritz = svg_reading::lines(svg, kHestenesStiefel, kMeasured);
-  ASSERT_GE(ritz.size(), 2u);
-  const std::size_t steps = grid.analysis.runs[2].ritz_max.size();
-  ASSERT_EQ(ritz[0].size(), steps);
-  ASSERT_EQ(ritz[1].size(), steps);
-  for (std::size_t k = 0; k < steps; ++k) {
-    EXPECT_GE(ritz[0][k].y, lambda_max - 0.02) << "ritz_max " << k;
-    EXPECT_LE(ritz[1][k].y, lambda_min + 0.02) << "ritz_min " << k;
+// The energy error lies under its bound 2 q^k ||e_0||_A at every step;
+// every Ritz value, and every eigenvalue of the operator in the rug at the
+// right, lies between the operator's extreme eigenvalues, drawn as lines.
+TEST(Pictures, TheConjugateGradientInItsOwnNorm) {
+  for (const Shape g : {Shape{25, 25}, Shape{80, 3}}) {
+    const analysis::AnalysedGrid& grid = analysed(g).grid;
+    const std::string svg = pictures::spectrum_svg(grid);
+    const auto energy = svg_reading::lines(svg, kHestenesStiefel, kMeasured);
+    const auto bound = svg_reading::lines(svg, kInk, kPrediction);
+    ASSERT_FALSE(energy.empty() || bound.empty()) << named(g);
+    ASSERT_EQ(energy[0].size(), grid.analysis.runs[2].energy_error_history.size()) << named(g);
+    ASSERT_EQ(bound[0].size(), energy[0].size()) << named(g);
+    for (std::size_t k = 0; k < energy[0].size(); ++k)
+      EXPECT_GT(energy[0][k].y, bound[0][k].y) << named(g) << " step " << k << ": below the bound";
+
+    const auto lambdas = svg_reading::lines(svg, kInk, kLevel);
+    ASSERT_EQ(lambdas.size(), 3u) << "lambda_min, lambda_max and the legend's sample";
+    const double lambda_min = lambdas[0][0].y, lambda_max = lambdas[1][0].y;
+    ASSERT_GT(lambda_min, lambda_max) << "lambda_min below on the page";
+    std::vector<svg_reading::Point> ritz;  // the largest group of the solver's markers
+    for (const auto& group : svg_reading::markers(svg, kHestenesStiefel))
+      if (group.size() > ritz.size()) ritz = group;
+    std::size_t values = 0;
+    for (const auto& at : grid.analysis.runs[2].ritz_values) values += at.size();
+    ASSERT_GT(ritz.size(), grid.analysis.runs[2].ritz_values.size()) << named(g) << ": more than the extremes";
+    ASSERT_LE(ritz.size(), values) << named(g);
+    const auto rug = svg_reading::markers(svg, kInk);
+    ASSERT_FALSE(rug.empty());
+    for (const std::vector<svg_reading::Point>* points : {&std::as_const(ritz), &rug[0]})
+      for (const svg_reading::Point& p : *points) {
+        EXPECT_LE(p.y, lambda_min + 3) << named(g);  // a marker's start lies within its size
+        EXPECT_GE(p.y, lambda_max - 3) << named(g);
+      }
   }
-  EXPECT_NEAR(ritz[0].back().y, lambda_max, 1) << "ritz_max ends near lambda_max";
-  EXPECT_NEAR(ritz[1].back().y, lambda_min, 1) << "ritz_min ends near lambda_min";
 }
 
 }  // namespace

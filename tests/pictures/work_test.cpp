@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,22 +17,28 @@ namespace {
 
 using namespace picture_style;
 
-// Iteration k of a run of n is drawn at its seconds times k/n, on the same
-// axis as the direct solve, whose exact answer is a star on the floor.
+// Each run continued past its stop: iteration k drawn at k times its time
+// per iteration, the start at 0, on the same axis as the direct solves,
+// whose exact answers stand on the floor at their times; the four levels
+// across the plot.
 TEST(Pictures, TheTrueErrorAgainstTime) {
   const analysis::AnalysedGrid& grid = analysed({25, 25}).grid;
   const std::string svg = pictures::work_svg(grid);
   const double floor = svg_reading::lines(svg, kFloor).at(0).at(0).y;
-  const svg_reading::Point direct = svg_reading::markers(svg, kInk).at(0).at(0);
-  EXPECT_NEAR(direct.y + kStarTop, floor, 0.02);
-  // x = x0 + c * seconds, through the earliest and the latest of the direct
-  // solve and the runs' ends: every point then lies between the two, so the
-  // coordinates' rounding is not magnified by drawing the line beyond them.
+  // The direct solves' markers, on the floor: the star and the square.
+  std::vector<svg_reading::Point> direct;
+  for (const auto& group : svg_reading::markers(svg, kInk))
+    if (group.size() == 1 && std::fabs(group[0].y + kStarTop - floor) < 0.02) direct.push_back(group[0]);
+  ASSERT_EQ(direct.size(), 1u) << "the star: the square's start lies elsewhere";
+  // x = x0 + c * seconds through the star's and the runs' last points.
   std::vector<std::vector<svg_reading::Point>> lines;
-  std::vector<std::pair<double, double>> ends = {{grid.analysis.exact_seconds, direct.x}};
+  std::vector<std::pair<double, double>> ends = {{grid.analysis.direct[0].seconds, direct[0].x}};
   for (int s = 0; s < 3; ++s) {
     lines.push_back(svg_reading::lines(svg, kColours[s], kMeasured).at(0));
-    ends.push_back({grid.record.runs[s].seconds, lines.back().back().x});
+    const analysis::RunAnalysis& seen = grid.analysis.runs[s];
+    ends.push_back({analysis::per_iteration(grid.record.runs[s], seen) *
+                        seen.continued.true_error.size(),
+                    lines.back().back().x});
   }
   const auto [earliest, latest] = std::minmax_element(ends.begin(), ends.end());
   ASSERT_LT(earliest->first, latest->first);
@@ -40,16 +47,16 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
   ASSERT_GT(c, 0);
   for (int s = 0; s < 3; ++s) {
     const auto& line = lines[s];
-    const std::size_t n = grid.analysis.runs[s].true_error_history.size();
-    ASSERT_EQ(line.size(), n) << s;
-    for (std::size_t k = 1; k <= n; ++k)
-      ASSERT_NEAR(line[k - 1].x, x0 + c * grid.record.runs[s].seconds * k / n, 0.03)
-          << s << " " << k;
+    const analysis::RunAnalysis& seen = grid.analysis.runs[s];
+    const std::size_t n = seen.continued.true_error.size();
+    ASSERT_EQ(line.size(), n + 1) << s;
+    const double each = analysis::per_iteration(grid.record.runs[s], seen);
+    for (std::size_t k = 0; k <= n; ++k)
+      ASSERT_NEAR(line[k].x, x0 + c * each * k, 0.03) << s << " " << k;
   }
-  ASSERT_TRUE(analysis::equal_accuracy_level(grid).has_value());
-  const auto level = svg_reading::lines(svg, kMarks, kLevel);
-  ASSERT_EQ(level.size(), 2u) << "the level across the plot, and its sample in the legend";
-  EXPECT_EQ(level[0][0].y, level[0][1].y);
+  const auto levels = svg_reading::lines(svg, kMarks, kLevel);
+  ASSERT_EQ(levels.size(), 5u) << "four levels across the plot, and their sample in the legend";
+  for (int l = 0; l < 4; ++l) EXPECT_EQ(levels[l][0].y, levels[l][1].y);
 }
 
 }  // namespace

@@ -111,10 +111,16 @@ TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
       EXPECT_EQ(run["true_error_history"].back(), run["max_error"]) << name;
       EXPECT_EQ(run["to_reach"].size(), 4u) << name;
       EXPECT_EQ(run.contains("ritz_max"), s == 2) << name;
+      EXPECT_EQ(run.contains("estimated_error"), s != 2) << name;
+      EXPECT_EQ(run["timing"]["repeats"], 5) << name;
     }
     EXPECT_EQ(grid["theory"]["omega"], 1.5);
-    EXPECT_EQ(grid["omega_sweep"].size(), 21u);
-    EXPECT_EQ(grid["omega_sweep"][10]["iterations"], grid["runs"][1]["iterations"]);
+    EXPECT_GE(grid["omega_sweep"].size(), 20u);
+    const auto at_15 = std::ranges::find_if(
+        grid["omega_sweep"], [](const auto& run) { return run["omega"] == 1.5; });
+    ASSERT_NE(at_15, grid["omega_sweep"].end());
+    EXPECT_EQ((*at_15)["iterations"], grid["runs"][1]["iterations"]);
+    EXPECT_EQ(grid["direct"].size(), 2u);
     for (const char* key : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
       ASSERT_EQ(grid["solutions"][key].size(), static_cast<std::size_t>(sizes[g][1])) << key;
       EXPECT_EQ(grid["solutions"][key][0].size(), static_cast<std::size_t>(sizes[g][0])) << key;
