@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that varno needs, when they are missing and
 # this user can install them; otherwise names them and fails. With "run",
-# only what building and running the program needs; with "cross", that and
+# only what building and running the program needs; with "study", that and
+# PETSc and OpenMPI, which varno-study needs; with "cross", that and
 # the aarch64 cross compiler, qemu-user and the arm64 package lists that
-# scripts/cross-check takes its libraries from; else the test tools too, and
-# the locale with a decimal comma that the terminal tests run a report under.
+# scripts/cross-check takes its libraries from; else the study's packages and
+# the test tools too, and the locale with a decimal comma that the terminal
+# tests run a report under.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
           liblapacke-dev libpng-dev libfftw3-dev)
+# PETSc brings hypre, MUMPS and CHOLMOD (SuiteSparse) with it.
+study_packages=(petsc-dev openmpi-bin)
 arm64_lists=no
 comma_locale=no
 case "${1:-}" in
   run) ;;
+  study) packages+=("${study_packages[@]}") ;;
   cross)
     packages+=(g++-aarch64-linux-gnu qemu-user python3)
     dpkg --print-foreign-architectures | grep -qx arm64 || arm64_lists=missing ;;
   *)
-    packages+=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev librsvg2-bin man-db
-               python3 chromium locales)
+    packages+=("${study_packages[@]}" libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+               librsvg2-bin man-db python3 chromium locales)
     locale -a 2>/dev/null | grep -qx de_DE.utf8 || comma_locale=missing ;;
 esac
 missing=()

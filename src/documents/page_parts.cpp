@@ -247,13 +247,20 @@ std::string data_links(std::initializer_list<Content> contents, const GridSummar
   return html + ".</p>\n";
 }
 
-std::string page_start(const std::string& title, const record::SessionFacts& facts) {
+std::string page_head(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
-         "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n<h1>" + title +
-         "</h1>\n<p class=\"facts\">varno " + html_text(facts.version) + ", started " +
+         "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+}
+
+std::string facts_paragraph(const std::string& program, const record::SessionFacts& facts) {
+  return "<p class=\"facts\">" + program + " " + html_text(facts.version) + ", started " +
          html_text(facts.started) + ", on " + html_text(facts.processor) + "; built by " +
          html_text(facts.compiler) + ", " + html_text(facts.build_type) + ": " +
-         html_text(facts.flags) + pace_said(facts) + "</p>\n" + key();
+         html_text(facts.flags) + pace_said(facts) + "</p>\n";
+}
+
+std::string page_start(const std::string& title, const record::SessionFacts& facts) {
+  return page_head(title) + facts_paragraph("varno", facts) + key();
 }
 
 std::string table_start() {

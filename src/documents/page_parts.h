@@ -22,6 +22,11 @@ std::string html_text(const std::string& text);
 
 // A page's head with `title`, its heading, the session's facts and the key.
 std::string page_start(const std::string& title, const record::SessionFacts& facts);
+// The parts of it that a page of another program's shares: the head with
+// `title` and the pages' style, and the heading; and the paragraph of the
+// facts of a run of `program` ("varno", "varno-study").
+std::string page_head(const std::string& title);
+std::string facts_paragraph(const std::string& program, const record::SessionFacts& facts);
 inline constexpr const char* kPageEnd = "</body>\n</html>\n";
 
 // The table of runs: its head row, a grid's rows (the first naming the

@@ -277,4 +277,24 @@ std::optional<std::string> Directory::write(const std::string& name,
   return write(name, [content](const Put& put) { put(content); });
 }
 
+Directory::Read Directory::read(const std::string& name) const {
+  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, errno == ENOENT ? "" : reason(errno)};
+  std::string content;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return {std::nullopt, reason(error)};
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return {std::move(content), {}};
+}
+
 }  // namespace report

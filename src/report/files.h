@@ -49,6 +49,14 @@ class Directory {
   // Writes `content` whole as the file `name`, as above.
   std::optional<std::string> write(const std::string& name, std::string_view content) const;
 
+  // The content of the file `name` in the directory, never through a link:
+  // none and no reason when there is no such file, none and the reason when
+  // it cannot be read.
+  struct Read {
+    std::optional<std::string> content;
+    std::string failure;
+  };
+  Read read(const std::string& name) const;
   // Removes the file `name`, a link there included (not what it points to);
   // the reason when it cannot, none when it is not there.
   std::optional<std::string> remove(const std::string& name) const;

@@ -165,6 +165,25 @@ TEST_F(Files, AFileWrittenPieceByPiece) {
 
 // The directory is the one opened at the start: renamed and replaced by a
 // link to another, it still gets the files.
+// A file read back whole, however large; a missing one is no failure, and a
+// link is not followed.
+TEST_F(Files, AFileReadBack) {
+  report::Claimed claim = report::Directory::claim(directory);
+  ASSERT_TRUE(claim.directory) << claim.refusal;
+  const std::string large(300'000, 'q');
+  put(directory / "large", large);
+  fs::create_symlink(outside, directory / "link");
+  const report::Directory::Read read = claim.directory->read("large");
+  EXPECT_EQ(read.content, large);
+  EXPECT_EQ(read.failure, "");
+  const report::Directory::Read missing = claim.directory->read("missing");
+  EXPECT_FALSE(missing.content);
+  EXPECT_EQ(missing.failure, "");
+  const report::Directory::Read linked = claim.directory->read("link");
+  EXPECT_FALSE(linked.content);
+  EXPECT_EQ(linked.failure, "Too many levels of symbolic links");
+}
+
 TEST_F(Files, TheDirectorySwappedForALink) {
   fs::create_directory(scratch / "elsewhere");
   report::Claimed claim = report::Directory::claim(directory);
