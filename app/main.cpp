@@ -198,14 +198,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.text != nullptr) return print(arguments.text);
-  std::optional<frontend::EndingSignals> ending_signals;
-  try {
-    ending_signals.emplace();
-  } catch (const std::system_error& error) {
-    std::fprintf(stderr, "varno: %s\n", error.what());
-    return 1;
-  }
-  // A closed output is reported, not fatal, and so is a file grown to the
+  // Before the report, so that its drawing processes ignore them too: a
+  // closed output is reported, not fatal, and so is a file grown to the
   // size limit.
   if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
     std::fprintf(stderr, "varno: cannot ignore SIGPIPE and SIGXFSZ: %s\n", std::strerror(errno));
@@ -218,13 +212,25 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varno: --report: %s\n", claimed.refusal.c_str());
       return 2;
     }
-    session_report.emplace(std::move(*claimed.directory), record::session_facts(VARNO_VERSION, arguments.pace));
+    // Before the session's first thread, and before its signal handlers.
+    session_report.emplace(std::move(*claimed.directory),
+                           record::session_facts(VARNO_VERSION, arguments.pace),
+                           frontend::ending_signal_noted);
   }
   // The pacer tells the machine the work of the runs the report observes.
   solvers::Observer* observer = session_report ? &session_report->observer() : nullptr;
   std::optional<solvers::Pacer> pacer;
   if (arguments.pace) observer = &pacer.emplace(observer);
   const solvers::Observing observing(observer);
+  // After the report's drawing processes have started, which keep the
+  // default actions.
+  std::optional<frontend::EndingSignals> ending_signals;
+  try {
+    ending_signals.emplace();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "varno: %s\n", error.what());
+    return 1;
+  }
   pc::Stopped end;
   {
     const std::unique_ptr<pc::Host> host = frontend::open_front_end();

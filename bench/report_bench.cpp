@@ -19,6 +19,7 @@
 #include "analysis/discretisation.h"
 #include "analysis/exact.h"
 #include "analysis/off_screen.h"
+#include "analysis/packing.h"
 #include "analysis/replay.h"
 #include "analysis/ritz_values.h"
 #include "analysis/summaries.h"
@@ -119,20 +120,40 @@ std::string scaling_of_60(const analysis::AnalysedGrid& grid) {
   return pictures::scaling_svg(grids);
 }
 
-// A 17 by 17 grid's three pictures in a drawing process of their own, as
-// the report draws them: the process's start and end included.
+// A picture's job for a drawing worker: its number among `pictures` and
+// the packed grid it is drawn from.
+using Picture = std::string (*)(const analysis::AnalysedGrid&);
+pictures::Drawing::Job picture_job(std::size_t picture, const std::string& packed) {
+  return {[picture, &packed](const pictures::Drawing::Put& put) {
+            put(std::string(1, static_cast<char>(picture)));
+            put(packed);
+          },
+          "a picture"};
+}
+
+// A worker's way with such a job: the picture drawn, then `keep` it.
+template <std::size_t n>
+pictures::Drawing::Draw drawing_of(const Picture (&pictures)[n],
+                                   std::function<void(std::size_t, const std::string&)> keep) {
+  return [&pictures, keep](std::string_view job) -> std::optional<std::string> {
+    const auto picture = static_cast<std::size_t>(job[0]);
+    keep(picture, pictures[picture](analysis::unpacked_grid(job.substr(1))));
+    return std::nullopt;
+  };
+}
+
+constexpr Picture kGridPictures[] = {pictures::convergence_svg, pictures::map_svg,
+                                     pictures::error_svg};
+
+// A 17 by 17 grid's three pictures by the drawing workers, as the report
+// draws them: sent, drawn side by side and waited for.
 void BM_grid_pictures_apart_17x17(benchmark::State& state) {
   Recorded r(17);
-  pictures::Drawing drawing;
+  pictures::Drawing drawing(
+      drawing_of(kGridPictures, [](std::size_t, const std::string& svg) { benchmark::DoNotOptimize(svg); }));
   for (auto _ : state) {
-    std::vector<pictures::Drawing::Job> jobs;
-    for (auto draw : {pictures::convergence_svg, pictures::map_svg, pictures::error_svg})
-      jobs.push_back({[&, draw]() -> std::optional<std::string> {
-                        benchmark::DoNotOptimize(draw(r.grid));
-                        return std::nullopt;
-                      },
-                      "a picture"});
-    drawing.start(std::move(jobs));
+    const std::string packed = analysis::packed(r.grid);
+    for (std::size_t i = 0; i < std::size(kGridPictures); ++i) drawing.start(picture_job(i, packed));
     drawing.wait_all();
   }
 }
@@ -183,27 +204,28 @@ void BM_continuous_solution_80x80(benchmark::State& state) {
 // The pictures that show the analysis: the convergence picture with the
 // true errors beside the error measures, and the work, omega, spectrum,
 // sine-mode, snapshot and discretisation pictures.
-constexpr std::string (*kAnalysisPictures[])(const analysis::AnalysedGrid&) = {
+constexpr Picture kAnalysisPictures[] = {
     pictures::convergence_svg, pictures::work_svg,      pictures::omega_svg,
     pictures::spectrum_svg,    pictures::modes_svg,     pictures::snapshots_svg,
     pictures::discretisation_svg};
 
+// The drawing workers of the analysis's pictures, which write them.
+pictures::Drawing::Draw analysis_drawing(const Recorded& r) {
+  return drawing_of(kAnalysisPictures, [&r](std::size_t i, const std::string& svg) {
+    r.files.write("picture-" + std::to_string(i) + ".svg", svg);
+  });
+}
+
 // The analysis's files: the grid's JSON with it and the history file, then
-// its pictures in a drawing process of their own, as the report draws them,
-// waited for as the next timed run waits.
+// its pictures by the drawing workers, as the report draws them, waited for
+// as the next timed run waits.
 void write_analysis_files(const Recorded& r, const analysis::AnalysedGrid& grid,
                           pictures::Drawing& drawing) {
   r.files.write("grid.json", documents::json_text(documents::grid_document(grid)));
   r.files.write("history.csv", documents::history_csv(grid));
-  std::vector<pictures::Drawing::Job> jobs;
+  const std::string packed = analysis::packed(grid);
   for (std::size_t i = 0; i < std::size(kAnalysisPictures); ++i)
-    jobs.push_back({[&, i]() -> std::optional<std::string> {
-                      r.files.write("picture-" + std::to_string(i) + ".svg",
-                                    kAnalysisPictures[i](grid));
-                      return std::nullopt;
-                    },
-                    "a picture"});
-  drawing.start(std::move(jobs));
+    drawing.start(picture_job(i, packed));
   drawing.wait_all();
 }
 
@@ -211,7 +233,7 @@ void write_analysis_files(const Recorded& r, const analysis::AnalysedGrid& grid,
 void BM_analysis_80x80(benchmark::State& state) {
   Recorded r;
   analysis::AnalysedGrid grid = r.grid;
-  pictures::Drawing drawing;
+  pictures::Drawing drawing(analysis_drawing(r));
   for (auto _ : state) {
     analysis::analyse(grid, r.p.band());
     write_analysis_files(r, grid, drawing);
@@ -255,7 +277,7 @@ void BM_analysis_files_80x80(benchmark::State& state) {
   Recorded r;
   analysis::AnalysedGrid grid = r.grid;
   analysis::analyse(grid, r.p.band());
-  pictures::Drawing drawing;
+  pictures::Drawing drawing(analysis_drawing(r));
   for (auto _ : state) write_analysis_files(r, grid, drawing);
 }
 

@@ -8,10 +8,10 @@
 # peak memory (VmHWM in /proc/PID/status) and its times are taken, then the
 # rest is fed and the same taken again at the end.
 #
-# The drawing processes that --report forks are not in varno's VmHWM: the
+# The drawing processes that --report starts are not in varno's VmHWM: the
 # largest peak of any of them is reported apart, from the resource usage of
-# the processes varno waited for (its children's ru_maxrss, which the
-# kernel hands up when varno is waited for).
+# the processes waited for (its children's ru_maxrss, which the kernel
+# hands up as each is waited for).
 #
 # Targets: the peak at 10,000 grids at most 1.5 times the peak at 1,000,
 # and a grid of the later ones costing no more than one of the first 1,000.

@@ -6,14 +6,15 @@
 // and links nothing that is not there, index.html links every grid's page,
 // and no temporary file is left.
 //
-// The report draws its pictures in processes forked from this one, as in
-// the program. Such a process ends with _exit, so nothing of the fuzzer's
+// The report draws its pictures in drawing workers started from a process
+// forked from this one when the report starts, as in the program. Such a
+// process ends with _exit, so nothing of the fuzzer's
 // runs there at its end; its coverage stays its own, and a sanitizer's
 // finding there ends it with a failure that the report names, which is a
 // finding here (its standard error is /dev/null: ASAN_OPTIONS=log_path=...
 // keeps the sanitizer's words). Each fuzzing process keeps to one processor,
-// so the grid's analysis runs on the calling thread and one drawing process
-// runs at a time.
+// so the grid's analysis runs on the calling thread and one drawing worker
+// draws at a time.
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -265,8 +266,8 @@ void keep_to_one_processor() {
 
 }  // namespace
 
-// Every drawing process starts as a copy of this one, whose page tables
-// fork copies and whose pages both then copy as they write: the sanitizer's
+// Each report's drawing processes start as a copy of this one, whose page
+// tables fork copies and whose pages both then copy as they write: the sanitizer's
 // quarantine of freed memory, 256 MB by default, is kept to a few runs'
 // worth of sessions, so that a fork copies little more than a session holds.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }

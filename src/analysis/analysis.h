@@ -37,6 +37,7 @@ struct Accuracy {
   // when the exact solution is unknown.
   std::optional<double> max_error, rms_error;
   double residual = 0;  // the largest |B - A*x| over the nodes, in double
+  bool operator==(const Accuracy&) const = default;
 };
 
 // A run's seconds, timed again off the screen while nothing else of the
@@ -44,6 +45,7 @@ struct Accuracy {
 struct Timing {
   double median = 0, min = 0, max = 0;
   int repeats = 0;
+  bool operator==(const Timing&) const = default;
 };
 
 // What the session's files show of a run's laws (summaries.h).
@@ -58,6 +60,7 @@ struct RunLaws {
   // Gauss-Seidel's and SOR's: ERRN/(1 - rho), rho the theory's factor: the
   // error that the last change and the rate tell of.
   std::optional<double> estimated_error;
+  bool operator==(const RunLaws&) const = default;
 };
 
 struct RunAnalysis : Accuracy, RunLaws {
@@ -84,6 +87,7 @@ struct RunAnalysis : Accuracy, RunLaws {
   // discretisation error, its max and its rms, counted as to_reach counts
   // them in the run continued past its stop; none where none is.
   std::optional<int> below_discretisation_max, below_discretisation_rms;
+  bool operator==(const RunAnalysis&) const = default;
 };
 
 struct Analysis {
@@ -102,6 +106,7 @@ struct Analysis {
   // it; empty and none without an exact solution.
   std::vector<double> continuous;
   std::optional<Discretisation> discretisation;
+  bool operator==(const Analysis&) const = default;
 };
 
 // A grid's record with its analysis: what the grid's own files are made of.
@@ -110,6 +115,7 @@ struct AnalysedGrid {
   Analysis analysis;
 
   bool exact_known() const { return !analysis.exact.empty(); }
+  bool operator==(const AnalysedGrid&) const = default;
 };
 
 // Keeps each run's residual in the grid's analysis, then solves the grid's

@@ -31,6 +31,7 @@ struct Reach {
   int iterations = 0;
   double seconds = 0;
   bool beyond_stop = false;
+  bool operator==(const Reach&) const = default;
 };
 using ToReach = std::array<std::optional<Reach>, std::size(kAccuracyLevels)>;
 
@@ -50,6 +51,7 @@ struct Continued {
   double start_error = 0;          // max |x - x*| over the unknowns at x = B/AP
   std::vector<double> true_error;  // the same after iterations 1, 2, ...
   ContinuedEnd end = ContinuedEnd::kReached;
+  bool operator==(const Continued&) const = default;
 };
 
 // max |x - x*| over the unknowns of the band's grid.

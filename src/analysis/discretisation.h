@@ -35,6 +35,7 @@ struct Discretisation {
   // boundary: 4 min(I-1, NX-I) >= NX-1 and 4 min(J-1, NY-J) >= NY-1.
   double interior_max = 0;
   int at_I = 0, at_J = 0;  // where the largest is
+  bool operator==(const Discretisation&) const = default;
 };
 Discretisation discretisation(const std::vector<double>& exact,
                               const std::vector<double>& continuous, int NX, int NY);

@@ -16,6 +16,7 @@ namespace analysis {
 struct DirectSolve {
   const char* method;
   double seconds, residual;
+  bool operator==(const DirectSolve&) const = default;
 };
 
 struct ExactSolution {

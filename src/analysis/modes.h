@@ -17,6 +17,7 @@ namespace analysis {
 struct ModeShare {
   int i, j;
   double share;
+  bool operator==(const ModeShare&) const = default;
 };
 
 // The error of x_k, the x after k iterations (Gauss-Seidel's and SOR's
@@ -34,6 +35,7 @@ struct Modes {
   // (j-1)*(NX-2) + (i-1).
   std::vector<float> error;
   std::vector<double> energy;
+  bool operator==(const Modes&) const = default;
 };
 
 // Whether iteration k (0 the start) is written in modes before the stop:

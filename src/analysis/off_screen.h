@@ -31,8 +31,10 @@ std::size_t run_off_screen(const Watch& watch,
                            const std::function<void(console::Line& LINE)>& solve);
 
 // Runs each task once, on as many threads as there are usable processors
-// (this one among them), and returns when all have ended; the first
-// exception a task threw is thrown again then.
+// (this one among them, the others kept for the process from their first
+// call), and returns when all have ended; the first exception a task threw
+// is thrown again then. A call made while those threads are busy with
+// another (from one of its tasks, say) runs its tasks on its own thread.
 void run_side_by_side(std::span<const std::function<void()>> tasks);
 
 // Runs the tasks side by side, the longest first by the iterations each is

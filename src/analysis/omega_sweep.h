@@ -25,12 +25,14 @@ struct SweepRun {
   // The true error's fall to the stopping factor of its start (seconds as
   // above); none when the run, continued, never got there.
   std::optional<Reach> to_true_reduction;
+  bool operator==(const SweepRun&) const = default;
 };
 
 // The factors of the sweep at which a count is least (ties a range).
 struct OmegaRange {
   float omega_low, omega_high;
   int iterations;
+  bool operator==(const OmegaRange&) const = default;
 };
 // By the true error's fall to the stopping factor, and by the stopping
 // test (its converged runs); none when no run has the count.

@@ -13,6 +13,7 @@ namespace analysis {
 struct PredictedIterations {
   int gauss_seidel, sor, sor_optimal, hestenes_stiefel;
   int sor_optimal_jordan;
+  bool operator==(const PredictedIterations&) const = default;
 };
 
 struct Theory {
@@ -24,6 +25,7 @@ struct Theory {
   double lambda_min, lambda_max, kappa;  // of the interior operator
   double cg_factor;  // q = (sqrt(kappa) - 1)/(sqrt(kappa) + 1), the conjugate gradient's bound
   PredictedIterations predicted_iterations;
+  bool operator==(const Theory&) const = default;
 };
 
 Theory grid_theory(int nx, int ny);

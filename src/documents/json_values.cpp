@@ -19,9 +19,9 @@ std::string valid_utf8(const std::string& text) {
   return nlohmann::json::parse(quoted).get<std::string>();
 }
 
-std::string json_text(const nlohmann::ordered_json& document) {
-  const std::string text =
-      document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string json_text(const nlohmann::ordered_json& document, Layout layout) {
+  const std::string text = document.dump(layout == Layout::kIndented ? 1 : -1, ' ', false,
+                                         nlohmann::ordered_json::error_handler_t::replace);
   // The library escapes the C0 set. The text is valid UTF-8 by now, and
   // outside strings all ASCII: DEL is a byte of its own, and a C1 control
   // the lead byte C2 followed by 80 to 9F.

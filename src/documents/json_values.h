@@ -20,10 +20,12 @@ nlohmann::ordered_json single(float value);
 // A double as a JSON number; null when it is unknown or not finite.
 nlohmann::ordered_json number(std::optional<double> value);
 
-// A document as its file's text: one space an indent, and text that is no
-// UTF-8 (a processor's name, say) made valid rather than refused. Every
-// control character is escaped, DEL and the C1 set (U+0080 to U+009F) too,
-// which JSON allows raw, so that a terminal that shows the file acts on none.
-std::string json_text(const nlohmann::ordered_json& document);
+// A document as its file's text: one space an indent, or all on one line,
+// and text that is no UTF-8 (a processor's name, say) made valid rather
+// than refused. Every control character is escaped, DEL and the C1 set
+// (U+0080 to U+009F) too, which JSON allows raw, so that a terminal that
+// shows the file acts on none.
+enum class Layout { kIndented, kOneLine };
+std::string json_text(const nlohmann::ordered_json& document, Layout layout = Layout::kIndented);
 
 }  // namespace documents

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <set>
+#include <utility>
 #include <string_view>
+
+#include "pictures/svg_compact.h"
 
 namespace pictures {
 namespace {
@@ -32,7 +36,10 @@ int end_of_process(const char* words) {
 // Once a process, before the library's first use: its support files (fonts,
 // colour maps) from its installed data directory, which it searches only
 // after the working directory unless PLPLOT_LIB names it, and a setting of
-// the user's own kept; its errors heard, not printed.
+// the user's own kept; its errors heard, not printed. The library loads its
+// fonts when a picture starts and lets them go when its last stream ends:
+// a stream that is never used, kept for the process, keeps them for every
+// picture after the first.
 void set_up_library() {
   [[maybe_unused]] static const bool done = [] {
     ::setenv("PLPLOT_LIB", VARNO_PLPLOT_DATA, 0);  // VARNO_PLPLOT_DATA comes from the build
@@ -40,6 +47,7 @@ void set_up_library() {
     ::plsexit(end_of_process);
     return true;
   }();
+  [[maybe_unused]] static plstream keeper;
 }
 
 // Whether the library has its SVG device. Named but missing, the device is
@@ -141,6 +149,8 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
 }
 
 constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
+// Points of a line or markers nearer than this, in points, are not told apart.
+constexpr double kApart = 0.5;
 
 }  // namespace
 
@@ -207,15 +217,30 @@ void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, D
   if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
   if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
   over_ += " points=\"";
-  for (const PagePoint& point : points) over_ += svg_point(point) + ' ';
+  // No more points than a reader can tell apart: one within a fraction of
+  // a point of the last one drawn is left out, the line's end never.
+  const PagePoint* last = nullptr;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const PagePoint& point = points[i];
+    if (last != nullptr && i + 1 < points.size() &&
+        std::max(std::fabs(point.x - last->x), std::fabs(point.y - last->y)) < kApart)
+      continue;
+    over_ += svg_point(point) + ' ';
+    last = &point;
+  }
   over_.back() = '"';
   over_ += "/>\n";
 }
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
   if (points.empty()) return;
+  // A marker drawn where one of the same is already, in the same square of
+  // the page a fraction of a point wide, is left out.
+  std::set<std::pair<long, long>> drawn;
   std::string d;
-  for (const PagePoint& point : points) append_marker(d, marker, point, size);
+  for (const PagePoint& point : points)
+    if (drawn.emplace(std::lround(point.x / kApart), std::lround(point.y / kApart)).second)
+      append_marker(d, marker, point, size);
   over_ += "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"" + d +
            "\"/>\n";
 }
@@ -252,7 +277,7 @@ void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
 std::string Canvas::finish() {
   stream_.reset();
   if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
-  std::string text = text_ != nullptr ? std::string(text_, size_) : std::string();
+  std::string text = compact_svg(text_ != nullptr ? std::string_view(text_, size_) : "");
   // Ours below PLplot's drawing, just after its ground, and above it at the end.
   const std::size_t ground = text.find("<rect");
   const std::size_t below = ground == std::string::npos ? ground : text.find("/>", ground);

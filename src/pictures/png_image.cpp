@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -57,7 +58,22 @@ std::string png_file(int width, int height, std::span<const std::uint8_t> pixels
 
 std::string png_data(int width, int height, std::span<const std::uint8_t> pixels,
                      std::span<const Rgb> colours) {
-  return "data:image/png;base64," + base64(png_file(width, height, pixels, colours));
+  // Only the colours the pixels use, in the order they first do: a small
+  // image's palette no larger than it, and fewer bits a pixel where few
+  // colours are used (the library writes 1, 2 or 4 for 2, 4 or 16).
+  std::array<int, 256> place;
+  place.fill(-1);
+  std::vector<Rgb> used;
+  std::vector<std::uint8_t> placed(pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    int& at = place[pixels[i]];
+    if (at < 0) {
+      at = static_cast<int>(used.size());
+      used.push_back(colours[pixels[i]]);
+    }
+    placed[i] = static_cast<std::uint8_t>(at);
+  }
+  return "data:image/png;base64," + base64(png_file(width, height, placed, used));
 }
 
 }  // namespace pictures

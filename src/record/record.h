@@ -24,6 +24,7 @@ struct RunRecord {
   // after each error measure but the last of a conjugate gradient that
   // converged or found p.Ap singular.
   std::size_t updates() const;
+  bool operator==(const RunRecord&) const = default;
 };
 
 // A grid of the session: its number and sizes.
@@ -35,6 +36,7 @@ struct Grid {
   // The interior nodes, whose values the solvers work out; the boundary's
   // are given.
   int unknowns() const { return (nx - 2) * (ny - 2); }
+  bool operator==(const Grid&) const = default;
 };
 
 // A grid's three runs in the driver's order, with what they left behind:
@@ -43,6 +45,7 @@ struct GridRecord : Grid {
   RunRecord runs[3];
   std::vector<float> histories[3];  // ERRN of every iteration that computed one
   std::vector<float> solutions[3];  // XGS, XSOR, XHSV over the grid's nodes
+  bool operator==(const GridRecord&) const = default;
 };
 
 // "Gauss-Seidel", "SOR", "Hestenes-Stiefel".

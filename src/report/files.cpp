@@ -4,15 +4,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -196,10 +197,16 @@ Claimed Directory::claim(const std::string& path, Letters letters) {
 std::string Directory::random_letters() {
   static constexpr std::string_view kAlphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device source;
-  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  // From the system's random source, a call for all eight.
+  std::uint8_t bytes[8] = {};
+  for (std::size_t got = 0; got < sizeof bytes;) {
+    const ssize_t more = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (more > 0) got += static_cast<std::size_t>(more);
+    else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "getrandom");
+  }
   std::string letters(8, ' ');
-  for (char& letter : letters) letter = kAlphabet[pick(source)];
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    letters[i] = kAlphabet[bytes[i] % kAlphabet.size()];
   return letters;
 }
 
@@ -213,6 +220,19 @@ Directory::Directory(Directory&& other) noexcept
 
 Directory::~Directory() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+void Directory::let_go() {
+  // The session's descriptor, and the lock that goes with it, replaced by
+  // one opened here anew; without one, every write fails.
+  const int own = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own >= 0 && ::dup3(own, fd_, O_CLOEXEC) >= 0) {
+    ::close(own);
+    return;
+  }
+  if (own >= 0) ::close(own);
+  ::close(fd_);
+  fd_ = -1;
 }
 
 Directory::Temporary Directory::create_temporary(const std::string& name) const {

@@ -61,6 +61,12 @@ class Directory {
   // the reason when it cannot, none when it is not there.
   std::optional<std::string> remove(const std::string& name) const;
 
+  // In a process of the session's own (one that draws its pictures): the
+  // directory held by a descriptor of this process's, which holds no lock,
+  // so that the process never keeps the directory locked for longer than
+  // the session does.
+  void let_go();
+
   // The directory as the user named it.
   const std::string& path() const { return path_; }
 

@@ -2,7 +2,10 @@
 #include "report/publisher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "documents/grid_json.h"
 #include "documents/grid_page.h"
@@ -10,6 +13,7 @@
 #include "documents/index_page.h"
 #include "documents/json_values.h"
 #include "documents/session_json.h"
+#include "analysis/packing.h"
 #include "pc/escaped.h"
 #include "pictures/canvas.h"
 #include "pictures/convergence.h"
@@ -40,10 +44,41 @@ constexpr std::size_t kSessionGrowth = 10;  // a grid more in this many
 // that on slow storage too they take a bounded share of the session's time.
 constexpr int kSessionShare = 10;
 
+// A picture's job, as its worker reads it: what the picture shows, its
+// file's name, and what it is drawn from (a packed grid, or the packed
+// summaries of the session's grids).
+struct PictureJob {
+  Content content;
+  std::string name;
+  std::string_view drawn_from;
+};
+
+std::string job_head(Content content, const std::string& name) {
+  const auto length = static_cast<std::uint32_t>(name.size());
+  std::string head(1, static_cast<char>(content));
+  head.append(reinterpret_cast<const char*>(&length), sizeof length);
+  return head + name;
+}
+
+PictureJob read_job(std::string_view message) {
+  std::uint32_t length = 0;
+  if (message.size() < 1 + sizeof length) throw std::runtime_error("a picture's job cut short");
+  std::memcpy(&length, message.data() + 1, sizeof length);
+  if (message.size() - 1 - sizeof length < length)
+    throw std::runtime_error("a picture's job cut short");
+  return {static_cast<Content>(message[0]), std::string(message.substr(1 + sizeof length, length)),
+          message.substr(1 + sizeof length + length)};
+}
+
 }  // namespace
 
-Publisher::Publisher(Directory directory, record::SessionFacts facts, Clock clock)
-    : directory_(std::move(directory)), facts_(std::move(facts)), clock_(std::move(clock)) {}
+Publisher::Publisher(Directory directory, record::SessionFacts facts, Clock clock,
+                     std::function<bool()> ending)
+    : directory_(std::move(directory)),
+      facts_(std::move(facts)),
+      clock_(std::move(clock)),
+      drawing_([this](std::string_view job) { return draw(job); },
+               [this] { directory_.let_go(); }, std::move(ending)) {}
 
 void Publisher::publish(analysis::AnalysedGrid grid) {
   grids_.push_back(analysis::summary_of(grid));
@@ -79,26 +114,44 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
   auto wanted = [&](const ReportFile& file) {
     return file.of_grid() == (grid != nullptr) && file.written(summary);
   };
-  // The pictures first, each in a process of its own so that they are drawn
-  // side by side, while the rest is written; a drawing process sees the
-  // grids as they are now.
+  // The pictures first, so that they are drawn side by side while the rest
+  // is written: a grid's packed once for all of them, the session's from
+  // its grids as they are now.
+  std::shared_ptr<const std::string> packed_grid;
   for (const ReportFile& file : documents::report_files()) {
     if (!wanted(file) || !file.picture()) continue;
-    const std::string failure = "varno: cannot make the report file " + path(file.name(summary));
-    drawing_.start(
-        {{[this, &file, summary, grid, failure] {
-            pictures::on_fatal_plotting_error([failure](const std::string& words) {
-              pictures::Drawing::tell(failure + ": the plotting library failed: " + words);
-            });
-            return attempt(file, summary, grid);
-          },
-          failure,
-          [this, &file, summary, grid](const std::string& line) {
-            picture_missing(file, summary, grid, line);
-          }}});
+    if (grid && !packed_grid) packed_grid = std::make_shared<std::string>(analysis::packed(*grid));
+    const std::string name = file.name(summary);
+    drawing_.start({[this, head = job_head(file.content, name), packed_grid](const Put& put) {
+                      put(head);
+                      if (packed_grid)
+                        put(*packed_grid);
+                      else
+                        analysis::pack(grids_, put);
+                    },
+                    "varno: cannot make the report file " + path(name),
+                    [this, &file, summary, grid](const std::string& line) {
+                      picture_missing(file, summary, grid, line);
+                    }});
   }
   for (const ReportFile& file : documents::report_files())
-    if (wanted(file) && !file.picture()) settle(file, summary, attempt(file, summary, grid));
+    if (wanted(file) && !file.picture())
+      settle(file, summary, attempt(file, file.name(summary), grid, grids_));
+}
+
+std::optional<std::string> Publisher::draw(std::string_view message) const {
+  const PictureJob job = read_job(message);
+  pictures::on_fatal_plotting_error(
+      [failure = "varno: cannot make the report file " + path(job.name)](const std::string& words) {
+        pictures::Drawing::tell(failure + ": the plotting library failed: " + words);
+      });
+  if (job.content == Content::kScaling)
+    return attempt(documents::report_file(job.content), job.name, nullptr,
+                   analysis::unpacked_summaries(job.drawn_from));
+  return attempt(documents::report_file(job.content), job.name,
+                 std::make_shared<const analysis::AnalysedGrid>(
+                     analysis::unpacked_grid(job.drawn_from)),
+                 {});
 }
 
 void Publisher::picture_missing(const ReportFile& file, const GridSummary& summary,
@@ -110,13 +163,13 @@ void Publisher::picture_missing(const ReportFile& file, const GridSummary& summa
 }
 
 void Publisher::rewrite(const ReportFile& page, const GridSummary& summary, const Grid& grid) {
-  std::optional<std::string> failure = attempt(page, summary, grid);
+  std::optional<std::string> failure = attempt(page, page.name(summary), grid, grids_);
   if (failure) {
     if (const auto kept = directory_.remove(page.name(summary)))
       *failure += "; nor can the page written before, which shows the missing file, be removed: " +
                   *kept;
     else
-      failure = attempt(page, summary, grid);
+      failure = attempt(page, page.name(summary), grid, grids_);
   }
   settle(page, summary, failure);
 }
@@ -137,11 +190,11 @@ void Publisher::settle(const ReportFile& file, const GridSummary& summary,
   session_behind_ = true;
 }
 
-std::optional<std::string> Publisher::attempt(const ReportFile& file, const GridSummary& summary,
-                                              const Grid& grid) const {
-  const std::string name = file.name(summary);
+std::optional<std::string> Publisher::attempt(const ReportFile& file, const std::string& name,
+                                              const Grid& grid,
+                                              const analysis::Summaries& grids) const {
   try {
-    if (const auto failure = directory_.write(name, content(file.content, grid)))
+    if (const auto failure = directory_.write(name, content(file.content, grid, grids)))
       return "varno: cannot write the report file " + path(name) + ": " + *failure;
   } catch (const std::exception& fault) {
     return "varno: cannot make the report file " + path(name) + ": " + fault.what();
@@ -149,12 +202,16 @@ std::optional<std::string> Publisher::attempt(const ReportFile& file, const Grid
   return std::nullopt;
 }
 
-Directory::Producer Publisher::content(Content content, const Grid& grid) const {
+Directory::Producer Publisher::content(Content content, const Grid& grid,
+                                       const analysis::Summaries& grids) const {
   auto whole = [](std::string text) -> Directory::Producer {
     return [text = std::move(text)](const Directory::Put& put) { put(text); };
   };
   switch (content) {
-    case Content::kGridData: return whole(documents::json_text(documents::grid_document(*grid)));
+    // A grid's thousands of numbers on one line: a quarter smaller.
+    case Content::kGridData:
+      return whole(
+          documents::json_text(documents::grid_document(*grid), documents::Layout::kOneLine));
     case Content::kHistory: return whole(documents::history_csv(*grid));
     case Content::kConvergence: return whole(pictures::convergence_svg(*grid));
     case Content::kMap: return whole(pictures::map_svg(*grid));
@@ -167,11 +224,13 @@ Directory::Producer Publisher::content(Content content, const Grid& grid) const 
     case Content::kDiscretisation: return whole(pictures::discretisation_svg(*grid));
     case Content::kGridPage: return whole(documents::grid_page(facts_, *grid, missing_));
     case Content::kSessionData:
-      return [this](const Directory::Put& put) { documents::session_json(facts_, grids_, put); };
-    case Content::kScaling: return whole(pictures::scaling_svg(grids_));
+      return [this, &grids](const Directory::Put& put) {
+        documents::session_json(facts_, grids, put);
+      };
+    case Content::kScaling: return whole(pictures::scaling_svg(grids));
     case Content::kPage:
-      return [this](const Directory::Put& put) {
-        documents::index_page(facts_, grids_, missing_, put);
+      return [this, &grids](const Directory::Put& put) {
+        documents::index_page(facts_, grids, missing_, put);
       };
   }
   return {};

@@ -32,10 +32,13 @@ namespace report {
 class Publisher {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  // `clock` paces the session's files.
+  // `clock` paces the session's files; `ending`, when given, tells that the
+  // session is ending, so that it waits for no picture (drawing.h). Its
+  // drawing processes are started here: before the session's first thread.
   Publisher(
       Directory directory, record::SessionFacts facts,
-      Clock clock = [] { return std::chrono::steady_clock::now(); });
+      Clock clock = [] { return std::chrono::steady_clock::now(); },
+      std::function<bool()> ending = {});
 
   // Adds the grid to the session and writes its own files, and the
   // session's when their pace (a second at the least) has passed since
@@ -76,17 +79,22 @@ class Publisher {
   void settle(const documents::ReportFile& file, const analysis::GridSummary& summary,
               const std::optional<std::string>& failure);
   // Makes the files due at the end of `summary`'s grid, its own (of `grid`)
-  // or the session's: the pictures in a process of their own, the others
-  // here. The grid is kept until its pictures' process has been waited for.
+  // or the session's: the pictures by the drawing workers, the others here.
+  // The grid is kept until its pictures have been waited for.
   void make(const analysis::GridSummary& summary, const Grid& grid);
-  // Makes the file's content and writes it; the line that names its failure.
-  std::optional<std::string> attempt(const documents::ReportFile& file,
-                                     const analysis::GridSummary& summary, const Grid& grid) const;
+  // In a drawing worker: draws the picture of a job that make() started,
+  // and writes it; the line that names its failure.
+  std::optional<std::string> draw(std::string_view job) const;
+  // Makes the file `name`'s content and writes it, from `grid` (a grid's
+  // file) or `grids` (the session's); the line that names its failure.
+  std::optional<std::string> attempt(const documents::ReportFile& file, const std::string& name,
+                                     const Grid& grid, const analysis::Summaries& grids) const;
   // What makes the file's content as it is written. A grid's file or a
   // picture is made here, whole, before its temporary file is (a drawing
   // that ends its process leaves no file behind); the session's data and
   // page, which grow with it, are made a grid at a time as they are written.
-  Directory::Producer content(documents::Content content, const Grid& grid) const;
+  Directory::Producer content(documents::Content content, const Grid& grid,
+                              const analysis::Summaries& grids) const;
   // The file's path as messages show it.
   std::string path(const std::string& name) const;
 
@@ -103,7 +111,8 @@ class Publisher {
   // A grid is missing from the session's files, or one of them or a page
   // they link failed.
   bool session_behind_ = false;
-  pictures::Drawing drawing_;    // its processes are waited for when the publisher goes
+  using Put = pictures::Drawing::Put;
+  pictures::Drawing drawing_;  // last: its jobs are waited for when the publisher goes
 };
 
 }  // namespace report

@@ -7,8 +7,10 @@
 
 namespace report {
 
-Report::Report(Directory directory, record::SessionFacts facts)
-    : publisher_(std::move(directory), std::move(facts)),
+Report::Report(Directory directory, record::SessionFacts facts, std::function<bool()> ending)
+    : publisher_(
+          std::move(directory), std::move(facts), [] { return std::chrono::steady_clock::now(); },
+          std::move(ending)),
       recorder_(
           [this](const solvers::BandView& system, record::GridRecord record) {
             const std::string stem = documents::stem(record);

@@ -21,8 +21,11 @@ namespace report {
 
 class Report {
  public:
-  // A report into a directory claimed for the session (files.h).
-  Report(Directory directory, record::SessionFacts facts);
+  // A report into a directory claimed for the session (files.h); `ending`,
+  // when given, tells that the session is ending (a signal has come), so
+  // that it waits for no picture. Made before the session's first thread:
+  // its drawing processes start here.
+  Report(Directory directory, record::SessionFacts facts, std::function<bool()> ending = {});
   Report(const Report&) = delete;  // the recorder hands its grids to this one
   Report& operator=(const Report&) = delete;
 

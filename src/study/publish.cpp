@@ -63,25 +63,30 @@ std::vector<std::string> StudyReport::write(StudyFacts facts, std::vector<GridRe
   };
   std::set<std::string> missing;
   {
-    pictures::Drawing drawing;
+    // The drawing processes start here, from the study as it now stands: a
+    // job names the picture, and they draw it from the record they have.
+    pictures::Drawing drawing([this](std::string_view job) -> std::optional<std::string> {
+      const auto content = static_cast<StudyContent>(job[0]);
+      const std::string name(job.substr(1));
+      const std::string failure = "varno-study: cannot draw " + path() + "/" + name;
+      pictures::on_fatal_plotting_error([failure](const std::string& words) {
+        pictures::Drawing::tell(failure + ": the plotting library failed: " + words);
+      });
+      const auto written = directory_.write(name, picture(content, record_));
+      if (!written) return std::nullopt;
+      return "varno-study: cannot write " + path() + "/" + name + ": " + *written;
+    });
     for (const StudyFile& file : study_files()) {
       if (!has_file(record_, file)) continue;
       const std::string name = file.name;
       if (file.content == StudyContent::kData) {
         if (const auto failure = write_data(record_)) failures.push_back(*failure);
       } else if (file.content != StudyContent::kPage) {
-        const std::string failure = "varno-study: cannot draw " + path() + "/" + name;
-        drawing.start({{[this, content = file.content, name, failure] {
-                          pictures::on_fatal_plotting_error([failure](const std::string& words) {
-                            pictures::Drawing::tell(failure + ": the plotting library failed: " + words);
-                          });
-                          const std::string svg = picture(content, record_);
-                          const auto written = directory_.write(name, svg);
-                          if (!written) return std::optional<std::string>();
-                          return std::optional("varno-study: cannot write " + path() + "/" + name + ": " + *written);
-                        },
-                        failure,
-                        [&missing, name](const std::string&) { missing.insert(name); }}});
+        drawing.start({[content = file.content, name](const pictures::Drawing::Put& put) {
+                         put(std::string(1, static_cast<char>(content)) + name);
+                       },
+                       "varno-study: cannot draw " + path() + "/" + name,
+                       [&missing, name](const std::string&) { missing.insert(name); }});
       }
     }
     drawing.wait_all();

@@ -81,4 +81,18 @@ TEST(OffScreen, TasksSideBySideFromATask) {
   for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs[r], 1) << r;
 }
 
+// Call after call, small and large, as a long session's analysis makes
+// them: every task runs once each time, and no call waits for ever on a
+// helper that missed it.
+TEST(OffScreen, ManyCallsInARow) {
+  for (int call = 0; call < 4000; ++call) {
+    const std::size_t count = call % 2 == 0 ? 3 : 24;
+    std::vector<std::atomic<int>> runs(count);
+    std::vector<std::function<void()>> tasks;
+    for (std::size_t t = 0; t < count; ++t) tasks.emplace_back([&, t] { ++runs[t]; });
+    analysis::run_side_by_side(tasks);
+    for (std::size_t t = 0; t < count; ++t) ASSERT_EQ(runs[t], 1) << call << " " << t;
+  }
+}
+
 }  // namespace

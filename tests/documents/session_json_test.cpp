@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysed_grid.h"
 #include "analysis/summaries.h"
@@ -107,7 +108,7 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheRunsEachFigureTakes) {
       {"kappa", "iterations", Figure::kAsymptotic, true_error("iterations")},
   };
   int fitted = 0;
-  std::size_t gauss_seidel_points = 0;
+  std::set<std::pair<int, double>> gauss_seidel_points;  // unknowns and iterations
   for (const Figure& figure : figures)
     for (const char* solver : {"gauss_seidel", "sor", "hestenes_stiefel"}) {
       double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -126,7 +127,7 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheRunsEachFigureTakes) {
           if (key != solver || !taken || value.is_null()) continue;
           if (figure.group && std::string(figure.group) == "true_error" &&
               std::string(figure.key) == "iterations" && key == "gauss_seidel")
-            ++gauss_seidel_points;
+            gauss_seidel_points.emplace(grid["unknowns"].get<int>(), value.get<double>());
           if (!(value.get<double>() > 0)) continue;
           const double against = figure.runs == Figure::kAsymptotic
                                      ? kappa(grid["nx"], grid["ny"])
@@ -148,17 +149,18 @@ TEST_F(EdgeSession, TheScalingExponentsOfTheRunsEachFigureTakes) {
           << name;
     }
   EXPECT_GE(fitted, 9) << "every solver converged on three sizes or more";
-  // Gauss-Seidel's points of the true error's fall, its first markers.
+  // Gauss-Seidel's points of the true error's fall, its first markers, each
+  // drawn once however many runs are at it.
   const std::string scaling = text("scaling.svg");
   std::vector<std::size_t> markers = svg_reading::elements(scaling, "path");
   std::erase_if(markers, [&](std::size_t at) {
     return svg_reading::attribute(scaling, at, "fill") != "#d55e00";
   });
   ASSERT_FALSE(markers.empty());
-  if (gauss_seidel_points > 0) {
+  if (!gauss_seidel_points.empty()) {
     const std::string points = svg_reading::attribute(scaling, markers[0], "d");
     EXPECT_EQ(static_cast<std::size_t>(std::count(points.begin(), points.end(), 'z')),
-              gauss_seidel_points);
+              gauss_seidel_points.size());
   }
   const std::vector<svg_reading::Text> words = svg_reading::texts(scaling);
   const bool fit = !session["scaling"]["true_error"]["iterations"]["gauss_seidel"].is_null();

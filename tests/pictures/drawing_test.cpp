@@ -1,7 +1,8 @@
-// Drawing processes.
+// The drawing workers.
 #include "pictures/drawing.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,43 +14,117 @@
 
 namespace {
 
-// Drawing processes: each job's line in the order the processes started,
-// and the jobs a process did not live to end named with how it ended. Its
-// standard streams are none of the session's.
-TEST(ReportDrawing, EachJobsLineAndHowItsProcessEnded) {
-  using Line = std::optional<std::string>;
-  pictures::Drawing drawing;
+using Line = std::optional<std::string>;
+using pictures::Drawing;
+
+// A job whose message is its words.
+Drawing::Job job(std::string words, int* failed = nullptr) {
+  return {[words](const Drawing::Put& put) { put(words); }, words,
+          [failed](const std::string&) {
+            if (failed) ++*failed;
+          }};
+}
+
+int remembered = 0;  // in a worker: set by one job, read by a later one
+
+void handled(int) {}
+
+// What a worker does with each message: its line, in the order the jobs
+// started; the job a worker did not live to end named with how it ended,
+// and a fresh worker for the next. A worker outlives the jobs that do what
+// they do, not one that fails. Its standard streams are none of the
+// session's, and the session's signal handlers are not its own.
+TEST(ReportDrawing, EachJobsLineAndHowItsWorkerEnded) {
+  std::signal(SIGTERM, handled);
+  std::signal(SIGUSR2, SIG_IGN);
+  Drawing drawing([](std::string_view message) -> Line {
+    if (message == "fails") return "it failed";
+    if (message == "throws") throw std::runtime_error("its fault");
+    if (message == "exits") ::_exit(3);
+    if (message == "is killed") std::raise(SIGKILL);
+    if (message == "remembers") remembered = 1;
+    if (message == "recalls" && remembered == 0) return "it is another worker";
+    if (message == "recalls again" && remembered != 0) return "the worker that failed lived on";
+    if (message == "looks around") {
+      char byte;
+      std::fputs("to the screen?", stdout);
+      std::fflush(stdout);
+      if (::read(STDIN_FILENO, &byte, 1) != 0) return "it read the session's input";
+      struct sigaction term {}, usr2 {};
+      sigaction(SIGTERM, nullptr, &term);
+      sigaction(SIGUSR2, nullptr, &usr2);
+      if (term.sa_handler != SIG_DFL) return "it kept the session's handler";
+      if (usr2.sa_handler != SIG_IGN) return "it heeds a signal the session ignores";
+    }
+    return std::nullopt;
+  });
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGUSR2, SIG_DFL);
   testing::internal::CaptureStdout();
-  drawing.start({{[] { return Line(); }, "a"},
-                 {[] { return Line("b failed"); }, "b"},
-                 {[]() -> Line { throw std::runtime_error("c's fault"); }, "c"},
-                 {[]() -> Line {
-                    char byte;
-                    std::fputs("to the screen?", stdout);
-                    std::fflush(stdout);
-                    if (::read(STDIN_FILENO, &byte, 1) != 0) return "d read the session's input";
-                    return Line();
-                  },
-                  "d"}});
-  drawing.start({{[]() -> Line { ::_exit(3); }, "e"}, {[] { return Line(); }, "f"}});
-  drawing.start({{[] { return Line("g failed"); }, "g"},
-                 {[]() -> Line {
-                    std::raise(SIGKILL);
-                    return Line();
-                  },
-                  "h"},
-                 {[] { return Line(); }, "i"}});
+  int failed = 0;
+  for (const char* words :
+       {"draws", "fails", "throws", "looks around", "exits", "draws", "is killed", "draws"})
+    drawing.start(job(words, &failed));
   drawing.wait_all();
+  // One job at a time: each goes to the first idle worker.
+  for (const char* words : {"remembers", "recalls", "fails", "recalls again"}) {
+    drawing.start(job(words, &failed));
+    drawing.wait_all();
+  }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::vector<std::string> expected = {
-      "b failed",
-      "c: c's fault",
-      "e: its drawing process ended with status 3",
-      "f: its drawing process ended with status 3",
-      "g failed",
-      "h: its drawing process was ended by signal 9 (Killed), after the failure above",
-      "i: its drawing process was ended by signal 9 (Killed), after the failure above"};
+      "it failed",
+      "throws: its fault",
+      "exits: its drawing process ended with status 3",
+      "is killed: its drawing process was ended by signal 9 (Killed)",
+      "it failed",
+  };
   EXPECT_EQ(drawing.failures(), expected);
+  EXPECT_EQ(failed, static_cast<int>(expected.size())) << "each failed job told once";
+}
+
+// A session that is ending waits for no drawing: a job stuck in its
+// drawing fails, its worker and the starter end at once, and later jobs
+// fail without a worker.
+TEST(ReportDrawing, ASessionThatIsEndingWaitsForNoDrawing) {
+  int stuck[2], alive[2];
+  ASSERT_EQ(::pipe2(stuck, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe(alive), 0);  // its writing end held by the drawing processes only
+  // Ending once the stuck job says so, and from then on.
+  bool said = false;
+  auto ending = [&] {
+    char byte;
+    const int flags = ::fcntl(stuck[0], F_GETFL);
+    ::fcntl(stuck[0], F_SETFL, flags | O_NONBLOCK);
+    said = said || ::read(stuck[0], &byte, 1) == 1;
+    ::fcntl(stuck[0], F_SETFL, flags);
+    return said;
+  };
+  {
+    Drawing drawing(
+        [&](std::string_view message) -> Line {
+          if (message == "gets stuck") {
+            if (::write(stuck[1], "!", 1) == 1) ::pause();
+            return "it could not say it was stuck";
+          }
+          return std::nullopt;
+        },
+        {}, ending);
+    ::close(alive[1]);
+    int failed = 0;
+    drawing.start(job("draws", &failed));
+    drawing.start(job("gets stuck", &failed));
+    drawing.wait_all();
+    drawing.start(job("comes later", &failed));
+    const std::vector<std::string> expected = {
+        "gets stuck: the session ended before it was drawn",
+        "comes later: the session ended before it was drawn"};
+    EXPECT_EQ(drawing.failures(), expected);
+    EXPECT_EQ(failed, 2);
+    char byte;
+    EXPECT_EQ(::read(alive[0], &byte, 1), 0) << "every drawing process has ended";
+  }
+  for (const int fd : {stuck[0], stuck[1], alive[0]}) ::close(fd);
 }
 
 }  // namespace

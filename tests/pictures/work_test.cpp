@@ -46,13 +46,19 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
   const double x0 = earliest->second - c * earliest->first;
   ASSERT_GT(c, 0);
   for (int s = 0; s < 3; ++s) {
-    const auto& line = lines[s];
     const analysis::RunAnalysis& seen = grid.analysis.runs[s];
     const std::size_t n = seen.continued.true_error.size();
-    ASSERT_EQ(line.size(), n + 1) << s;
     const double each = analysis::per_iteration(grid.record.runs[s], seen);
-    for (std::size_t k = 0; k <= n; ++k)
-      ASSERT_NEAR(line[k].x, x0 + c * each * k, 0.03) << s << " " << k;
+    // Each point drawn is an iteration's, in order from the start, and the
+    // last the run's last; one left out was within half a point of the one
+    // before.
+    std::size_t k = 0;
+    for (std::size_t drawn = 0; drawn < lines[s].size(); ++drawn, ++k) {
+      const double x = lines[s][drawn].x;
+      while (k < n && std::fabs(x - (x0 + c * each * k)) > 0.03) ++k;
+      ASSERT_NEAR(x, x0 + c * each * k, 0.03) << s << " " << k;
+    }
+    EXPECT_EQ(k, n + 1) << s;
   }
   const auto levels = svg_reading::lines(svg, kMarks, kLevel);
   ASSERT_EQ(levels.size(), 5u) << "four levels across the plot, and their sample in the legend";

@@ -2,8 +2,7 @@
 // second, when the session has grown by a tenth, and at its end; and a long
 // session's memory that grows by no more than a summary a grid. The heap is
 // measured by counting every allocation of this program, and its peak
-// taken; the shared memory that holds the summaries by the pages of it that
-// this process has touched.
+// taken.
 #include "report/publisher.h"
 
 #include <gtest/gtest.h>
@@ -111,16 +110,7 @@ TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
   EXPECT_TRUE(publisher.failures().empty());
 }
 
-// Shared memory only grows while the session goes on.
-std::size_t shared_bytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("RssShmem:")) return std::stoul(line.substr(9)) * 1024;
-  ADD_FAILURE() << "no RssShmem in /proc/self/status";
-  return 0;
-}
-
-// The peak of the heap and the summaries' memory while a session publishes
+// The peak of the heap while a session publishes
 // its first 200 grids, and while it goes on to 1200: it grows by the later
 // grids' summaries and little else, where keeping their records or
 // building the session's files whole would grow it by several times a
@@ -149,11 +139,11 @@ TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
     };
     counted_heap::peak = counted_heap::in_use.load();
     publish_up_to(kEarly);
-    early = counted_heap::peak + shared_bytes();
+    early = counted_heap::peak;
     counted_heap::peak = counted_heap::in_use.load();
     publish_up_to(kLate);
     publisher.finish();
-    const std::size_t late = counted_heap::peak + shared_bytes();
+    const std::size_t late = counted_heap::peak;
     EXPECT_TRUE(publisher.failures().empty());
     ASSERT_EQ(publisher.grids().size(), std::size_t{kLate});
     const double per_grid = static_cast<double>(late - std::min(late, early)) / (kLate - kEarly);

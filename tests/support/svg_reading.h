@@ -34,9 +34,9 @@ inline std::vector<std::size_t> elements(std::string_view svg, std::string_view 
   return starts;
 }
 
-// A text element: its words, its characters written as &#xNN; as PLplot
-// writes them and its parts (a superscript, say) joined, and where it is
-// anchored on the page.
+// A text element: its words, its characters as written or as the references
+// &#xNN; that stand for some, and its parts (a superscript, say) joined,
+// and where it is anchored on the page.
 struct Text {
   std::string words;
   double x, y;
@@ -54,8 +54,20 @@ inline std::vector<Text> texts(std::string_view svg) {
     Text text{"", std::stod(matrix.substr(before + 1)),
               height - std::stod(matrix.substr(last + 1))};
     const std::size_t end = svg.find("</text>", at);
-    for (std::size_t c = svg.find("&#x", at); c < end; c = svg.find("&#x", c + 1))
-      text.words += static_cast<char>(std::stoi(std::string(svg.substr(c + 3, 4)), nullptr, 16));
+    bool in_tag = false;
+    for (std::size_t c = svg.find('>', at) + 1; c < end; ++c) {
+      if (svg[c] == '<' || svg[c] == '>') {
+        in_tag = svg[c] == '<';
+      } else if (in_tag) {
+      } else if (svg.substr(c, 3) == "&#x") {
+        const std::size_t semicolon = svg.find(';', c);
+        text.words += static_cast<char>(
+            std::stoi(std::string(svg.substr(c + 3, semicolon - c - 3)), nullptr, 16));
+        c = semicolon;
+      } else {
+        text.words += svg[c];
+      }
+    }
     found.push_back(text);
   }
   return found;

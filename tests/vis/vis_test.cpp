@@ -104,6 +104,16 @@ TEST(Vis, CopyMovesBitsFrontToBack) {
   EXPECT_EQ(filled, (V{0, 0, 0, 0, 9}));
   VCOPY(&zero, 0, filled.data(), 1, 0);
   EXPECT_EQ(filled[4], 9.0f);
+  // A long fill, past whole blocks and into a part of one; a NaN's bits kept.
+  for (const i16 n : {63, 64, 65, 150}) {
+    V long_fill(200, 9.0f);
+    VCOPY(&source[0], 0, long_fill.data(), 1, n);
+    for (int i = 0; i < 200; ++i)
+      if (i < n)
+        EXPECT_EQ(std::memcmp(&long_fill[i], &source[0], 4), 0) << n << " at " << i;
+      else
+        EXPECT_EQ(long_fill[i], 9.0f) << n << " at " << i;
+  }
 }
 
 TEST(Vis, IndexSearches) {
@@ -128,6 +138,43 @@ TEST(Vis, IndexSearches) {
     c.search(idx, c.x.data(), c.incx, c.n);
     EXPECT_EQ(idx, c.idx) << c.name;
   }
+}
+
+// Along vectors of every length up to 70, of values with many ties, both
+// zeros and NaNs among them, each search finds the element that one pass
+// in order finds: the first whose key beats every key before it.
+TEST(Vis, IndexSearchesFindWhatOnePassInOrderFinds) {
+  struct Search {
+    const char* name;
+    void (*search)(i16&, const float*, i16, i16);
+    bool magnitude, larger;
+  };
+  const Search searches[] = {{"VIAMAX", VIAMAX, true, true},
+                             {"VIAMIN", VIAMIN, true, false},
+                             {"VIMAX", VIMAX, false, true},
+                             {"VIMIN", VIMIN, false, false}};
+  const float values[] = {3, -3, 2.5f, -0.0f, 0.0f, 1, -7, 7, NAN, 0.5f, -2.5f};
+  unsigned state = 12345;  // a fixed sequence of picks
+  auto pick = [&] {
+    state = state * 1103515245u + 12345u;
+    return values[(state >> 16) % std::size(values)];
+  };
+  for (int n = 1; n <= 70; ++n)
+    for (int trial = 0; trial < 40; ++trial) {
+      V x(static_cast<std::size_t>(n));
+      for (float& value : x) value = pick();
+      for (const Search& s : searches) {
+        auto key = [&](float v) { return s.magnitude ? std::fabs(v) : v; };
+        int expected = 1;
+        for (int k = 2; k <= n; ++k) {
+          const float candidate = key(x[k - 1]), extreme = key(x[expected - 1]);
+          if (s.larger ? candidate > extreme : candidate < extreme) expected = k;
+        }
+        i16 idx = 0;
+        s.search(idx, x.data(), 1, static_cast<i16>(n));
+        EXPECT_EQ(idx, expected) << s.name << " n " << n << " trial " << trial;
+      }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The wire to the drawing processes: frames, the starter's requests with a
+// descriptor passed, and the starter's loop.
+#include "pictures/drawing_wire.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+namespace pictures {
+
+bool send_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+bool receive_all(int fd, void* to, std::size_t size) {
+  auto* at = static_cast<char*>(to);
+  while (size > 0) {
+    const ssize_t got = ::read(fd, at, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool send_frame(int fd, std::string_view bytes) {
+  const auto length = static_cast<std::uint32_t>(bytes.size());
+  return send_all(fd, {reinterpret_cast<const char*>(&length), sizeof length}) &&
+         send_all(fd, bytes);
+}
+
+bool receive_frame(int fd, std::string& into, bool& empty) {
+  std::uint32_t length = 0;
+  if (!receive_all(fd, &length, sizeof length)) return false;
+  const std::size_t had = into.size();
+  into.resize(had + length);
+  empty = length == 0;
+  return receive_all(fd, into.data() + had, length);
+}
+
+void set_apart(pid_t parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(0);
+  const int nothing = ::open("/dev/null", O_RDWR);
+  if (nothing < 0) ::_exit(127);
+  for (int fd = 0; fd <= 2; ++fd) ::dup2(nothing, fd);
+  if (nothing > 2) ::close(nothing);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    if (current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL) ::signal(signal, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+bool send_request(int channel, StarterRequest request, int socket) {
+  iovec part{&request, sizeof request};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  if (socket >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &socket, sizeof socket);
+  }
+  while (::sendmsg(channel, &message, MSG_NOSIGNAL) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+void serve_as_starter(int channel, const std::function<void(int socket)>& work) {
+  // The starter outlives a signal sent to the whole group (Ctrl-C's, say),
+  // so that it can tell how its workers ended; they take the signal as the
+  // session would have (ended by it, or ignoring it when the session was
+  // started so). It ends with the session all the same.
+  constexpr int kGroupSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+  struct sigaction ignore {}, kept[std::size(kGroupSignals)];
+  ignore.sa_handler = SIG_IGN;
+  for (std::size_t s = 0; s < std::size(kGroupSignals); ++s)
+    ::sigaction(kGroupSignals[s], &ignore, &kept[s]);
+  for (;;) {
+    StarterRequest request{};
+    iovec part{&request, sizeof request};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(sizeof request)) break;  // the session is done
+    int answer = 0;
+    if (request.kind == StarterRequest::kStart) {
+      const cmsghdr* header = CMSG_FIRSTHDR(&message);
+      if (header == nullptr || header->cmsg_type != SCM_RIGHTS) break;
+      int socket = -1;
+      std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
+      const pid_t starter = ::getpid();
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(channel);
+        for (std::size_t s = 0; s < std::size(kGroupSignals); ++s)
+          ::sigaction(kGroupSignals[s], &kept[s], nullptr);
+        set_apart(starter);
+        work(socket);
+      }
+      answer = pid < 0 ? -errno : pid;
+      ::close(socket);
+    } else {
+      while (::waitpid(request.pid, &answer, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (::send(channel, &answer, sizeof answer, MSG_NOSIGNAL) < 0) break;
+  }
+  // The session is done: its idle workers end with it.
+  while (::wait(nullptr) > 0 || errno == EINTR) {
+  }
+  ::_exit(0);
+}
+
+}  // namespace pictures
