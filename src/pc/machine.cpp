@@ -2,8 +2,6 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 #include <thread>
 
@@ -18,23 +16,12 @@ constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::size_t kPageCells = 2048;  // 4096 bytes
 
-// A paced machine makes up a lag of up to this much (a wait that overslept)
-// by waiting less later; a longer one (a program suspended, a busy machine)
-// is let go, so that the work never races to catch up.
-constexpr auto kLagMadeUp = std::chrono::milliseconds(50);
-
 Host& no_one_at_the_machine() {
   static Host host;
   return host;
 }
 
 }  // namespace
-
-std::span<const Cell> without_trailing_blanks(std::span<const Cell> row) {
-  std::size_t length = row.size();
-  while (length > 0 && (code_of(row[length - 1]) == ' ' || code_of(row[length - 1]) == 0)) --length;
-  return row.first(length);
-}
 
 void Host::fetch_keys(Machine& machine, bool wait) {
   if (wait) machine.end_input();
@@ -233,32 +220,15 @@ void Machine::fnstsw(std::uint16_t& word) {
 }
 #endif
 
-TimeOfDay Machine::time_of_day() const {
-  if (fixed_clock_) return *fixed_clock_;
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
-  const int hundredths = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count() / 10);
-  return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), std::clamp(hundredths, 0, 99)};
-}
+TimeOfDay Machine::time_of_day() const { return fixed_clock_ ? *fixed_clock_ : local_time_of_day(); }
 
 void Machine::work_from_now() {
-  if (pace_) paced_until_ = std::chrono::steady_clock::now();
+  if (pace_) pace_->start_now();
 }
 
 void Machine::work(double operations) {
   if (!pace_) return;
-  paced_until_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(operations / *pace_));
-  const Instant now = std::chrono::steady_clock::now();
-  if (now > paced_until_ + kLagMadeUp) {
-    paced_until_ = now;
-  } else if (now < paced_until_) {
-    host_.wait_until(*this, paced_until_);
-  }
+  if (const std::optional<Instant> until = pace_->after(operations)) host_.wait_until(*this, *until);
 }
 
 }  // namespace pc

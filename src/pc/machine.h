@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,26 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "pc/cell.h"
+#include "pc/clock.h"
+#include "pc/pace.h"
+
 namespace pc {
-
-using Cell = std::uint16_t;  // low byte character code, high byte attribute
-using Instant = std::chrono::steady_clock::time_point;
-
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
-inline constexpr int kCells = kColumns * kRows;  // one screen page
-inline constexpr Cell kBlank = 0x0720;
-
-// A cell's character code.
-constexpr std::uint8_t code_of(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
-
-// A row's cells up to its last one that shows anything: codes 20h and 00h
-// both show as a blank.
-std::span<const Cell> without_trailing_blanks(std::span<const Cell> row);
-
-struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0, hundredths = 0;
-};
 
 struct Cursor {
   std::uint8_t row = 0, column = 0;
@@ -147,7 +131,7 @@ class Machine {
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
-  void set_pace(double operations_per_second) { pace_ = operations_per_second; }
+  void set_pace(double operations_per_second) { pace_.emplace(operations_per_second); }
   std::span<const Cell> shown_page() const;         // the active page's kCells cells
   std::span<const Cell> shown_row(int row) const;   // its kColumns cells of a row
   std::string row_text(int row) const;              // a shown row's codes, trailing blanks cut
@@ -173,8 +157,7 @@ class Machine {
   std::deque<std::uint8_t> keys_;
   bool end_of_input_ = false;
   std::optional<TimeOfDay> fixed_clock_;
-  std::optional<double> pace_;
-  Instant paced_until_{};  // when the work told so far may end
+  std::optional<Pace> pace_;
 };
 
 }  // namespace pc
