@@ -87,7 +87,8 @@ const std::string& usage() {
       "\n" +
       wrapped("Exit status: 0 when the program stops normally (an empty line, a line that is "
               "not a number, or the end of the input), 1 when its input cannot be read, its "
-              "output or a report file cannot be written, or a fault stops it, 2 for a wrong "
+              "output or a report file cannot be written, the terminal cannot be given its "
+              "modes back, or a fault stops it, 2 for a wrong "
               "argument or a report directory refused, 128 + the signal's number when a "
               "signal ends it (129 on SIGHUP, 130 on Ctrl-C, 143 on SIGTERM).");
   return text;
@@ -197,9 +198,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.text != nullptr) return print(arguments.text);
-  // Before the report, so that its drawing processes ignore them too.
-  std::signal(SIGPIPE, SIG_IGN);  // a closed output is reported, not fatal
-  std::signal(SIGXFSZ, SIG_IGN);  // and so is a file grown to the size limit
+  // Before the report, so that its drawing processes ignore them too: a
+  // closed output is reported, not fatal, and so is a file grown to the
+  // size limit.
+  if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR || std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+    std::fprintf(stderr, "varno: cannot ignore SIGPIPE and SIGXFSZ: %s\n", std::strerror(errno));
+    return 1;
+  }
   std::optional<report::Report> session_report;
   if (arguments.report) {
     report::Claimed claimed = report::Directory::claim(*arguments.report);
@@ -216,8 +221,16 @@ int main(int argc, char** argv) {
   solvers::Observer* observer = session_report ? &session_report->observer() : nullptr;
   std::optional<solvers::Pacer> pacer;
   if (arguments.pace) observer = &pacer.emplace(observer);
-  solvers::set_observer(observer);
-  frontend::catch_ending_signals();
+  const solvers::Observing observing(observer);
+  // After the report's drawing processes have started, which keep the
+  // default actions.
+  std::optional<frontend::EndingSignals> ending_signals;
+  try {
+    ending_signals.emplace();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "varno: %s\n", error.what());
+    return 1;
+  }
   pc::Stopped end;
   {
     const std::unique_ptr<pc::Host> host = frontend::open_front_end();

@@ -57,7 +57,7 @@ std::string scratch_directory() {
 void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solver, bool recorded) {
   SquareGrid p;
   record::Recorder watching([](const solvers::BandView&, record::GridRecord) {});
-  if (recorded) solvers::set_observer(&watching);
+  const solvers::Observing observing(recorded ? &watching : nullptr);
   for (auto _ : state) {
     if (recorded) {
       state.PauseTiming();
@@ -66,7 +66,6 @@ void run(benchmark::State& state, void (Problem::*solve)(), solvers::Solver solv
     }
     (p.*solve)();
   }
-  solvers::set_observer(nullptr);
 }
 
 void BM_SOLVGS_plain(benchmark::State& s) { run(s, &Problem::gs, Solver::kGaussSeidel, false); }

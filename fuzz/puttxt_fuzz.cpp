@@ -1,6 +1,8 @@
 // PUTTXT and CLRLIN on arbitrary marked texts, cursor positions, modes and
 // pages: only cells of the active page change, the cursor stays on the
-// screen, and interrupts end enabled.
+// screen, and interrupts end enabled. Half the texts keep no marker added:
+// PUTTXT refuses exactly those with no end marker, and reads none of them
+// past its end (AddressSanitizer would see it).
 //
 // One machine serves every run. A run starts with its text memory blank and,
 // once its checks have passed, blanks the active page again; the checks
@@ -10,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "console/screen.h"
@@ -47,16 +51,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.set_video_mode(mode, page);
   machine.set_cursor(page, data[1], data[2]);
   const bool clear_row = data[3] & 1;
-  // The text with both of its markers appended, so that it always ends.
+  const bool ends = data[3] & 2;
   std::vector<char> text(data + 4, data + size);
-  const char end_of_text = text.size() >= 3 && text[0] == '_' ? text[1] : '_';
-  const char end_of_line = text.size() >= 3 && text[0] == '_' ? text[2] : '<';
-  text.push_back(end_of_text);
-  text.push_back(end_of_line);
-  if (text[0] == '_' && text.size() < 5) text.insert(text.end(), {'_', '_'});
+  if (ends) {  // both markers appended, so that the text ends
+    const char end_of_text = text.size() >= 3 && text[0] == '_' ? text[1] : '_';
+    const char end_of_line = text.size() >= 3 && text[0] == '_' ? text[2] : '<';
+    text.push_back(end_of_text);
+    text.push_back(end_of_line);
+    if (text[0] == '_' && text.size() < 5) text.insert(text.end(), {'_', '_'});
+  }
+  // Whether an end marker lies within the text: the rule of marked text.
+  const bool own_markers = !text.empty() && text[0] == '_';
+  const char end_of_text = own_markers && text.size() >= 3 ? text[1] : '_';
+  const char end_of_line = own_markers && text.size() >= 3 ? text[2] : '<';
+  const std::size_t first = own_markers ? std::min<std::size_t>(3, text.size()) : 0;
+  const bool has_end = (!own_markers || text.size() >= 3) &&
+                       std::find_if(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+                                    [&](char c) { return c == end_of_text || c == end_of_line; }) !=
+                           text.end();
+  // A text in its own heap block, so that a read past its end is seen.
+  const std::unique_ptr<char[]> block(new char[text.size()]);
+  std::copy(text.begin(), text.end(), block.get());
+  const std::span<const char> marked(block.get(), text.size());
 
   if (clear_row) console::CLRLIN();
-  console::PUTTXT(text.data());
+  try {
+    console::PUTTXT(marked);
+    if (!has_end) std::abort();
+  } catch (const std::length_error&) {
+    if (has_end) std::abort();
+  }
 
   // The active page's cells: none when the mode or page cannot be written.
   const bool usable = mode == 7 || ((mode == 2 || mode == 3) && page < 4);

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -286,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!claimed.directory) fail(directory, "refused: " + claimed.refusal);
     report::Report session(std::move(*claimed.directory), record::session_facts(VARNO_VERSION));
     GridsRun grids_run(session.observer());
-    solvers::set_observer(&grids_run);
+    std::optional<solvers::Observing> observing(&grids_run);
 
     std::size_t next = 0;
     frontend::Transcript transcript(
@@ -295,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::Machine machine(transcript);
     machine.set_clock({12, 0, 0, 0});
     const pc::Stopped end = varno::run_program(machine);
-    solvers::set_observer(nullptr);
+    observing.reset();
     session.finish();  // as the program's end does
     if (end.status != 0)
       fail(directory, "the session ended with status " + std::to_string(end.status));

@@ -45,18 +45,6 @@ class Watcher : public solvers::Observer {
   std::size_t measures_ = 0;
 };
 
-// An observer installed on this thread for as long as this lives.
-class Installed {
- public:
-  explicit Installed(solvers::Observer& observer) { solvers::set_observer(&observer); }
-  ~Installed() { solvers::set_observer(before_); }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  solvers::Observer* const before_ = solvers::observer();
-};
-
 }  // namespace
 
 std::size_t run_off_screen(const Watch& watch,
@@ -64,7 +52,7 @@ std::size_t run_off_screen(const Watch& watch,
   pc::Machine machine;  // no front end: nothing shown, no key but the watcher's
   const pc::Machine::Use use(machine);
   Watcher watcher(watch, machine);
-  const Installed installed(watcher);
+  const solvers::Observing observing(&watcher);
   console::Line LINE{};
   solve(LINE);
   return watcher.measures();

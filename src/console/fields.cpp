@@ -2,11 +2,11 @@
 #include "console/fields.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace console {
 namespace {
@@ -138,10 +138,9 @@ std::string general_field(float value, int width, int digits) {
 LineWriter& LineWriter::text(const char* text) { return put(text); }
 
 LineWriter& LineWriter::put(const std::string& item) {
-  assert(at_ + item.size() <= line_.size() && "report line longer than LINE");
-  const std::size_t n = std::min(item.size(), line_.size() - at_);
-  std::copy_n(item.begin(), n, line_.begin() + static_cast<std::ptrdiff_t>(at_));
-  at_ += n;
+  if (item.size() > line_.size() - at_) throw std::length_error("report line longer than LINE");
+  std::copy(item.begin(), item.end(), line_.begin() + static_cast<std::ptrdiff_t>(at_));
+  at_ += item.size();
   return *this;
 }
 

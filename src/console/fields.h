@@ -19,7 +19,9 @@ std::string exponent_field(float value, int width, int decimals);
 // magnitudes from 0.1 below 10^digits, the exponent form otherwise.
 std::string general_field(float value, int width, int digits);
 
-// Builds a line item by item from its first character.
+// Builds a line item by item from its first character. An item that does
+// not fit in what is left of the line is a fault: std::length_error, and the
+// line keeps the items before it.
 class LineWriter {
  public:
   explicit LineWriter(std::span<char> line) : line_(line) {}

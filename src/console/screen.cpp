@@ -1,7 +1,9 @@
 // The console writer over the active page's text buffer.
 #include "console/screen.h"
 
+#include <algorithm>
 #include <span>
+#include <stdexcept>
 
 #include "pc/machine.h"
 
@@ -94,6 +96,27 @@ void VIDMOD() {
   state.column = cursor.column;
 }
 
+// A marked text's two markers and the offset of its first character, once
+// it is known to end within its bounds.
+struct Markers {
+  char end_of_text = '_', end_of_line = '<';
+  std::size_t first = 0;
+};
+
+Markers markers_of(std::span<const char> text) {
+  Markers markers;
+  if (!text.empty() && text[0] == '_') {
+    if (text.size() < 3) throw std::length_error("marked text without its markers");
+    markers = {text[1], text[2], 3};
+  }
+  const auto characters = text.subspan(markers.first);
+  if (std::ranges::none_of(characters, [&](char c) {
+        return c == markers.end_of_text || c == markers.end_of_line;
+      }))
+    throw std::length_error("marked text without an end marker");
+  return markers;
+}
+
 }  // namespace
 
 void CLRSCR() {
@@ -127,15 +150,13 @@ void LINEUP() {
   place_cursor();
 }
 
-void PUTTXT(const char* text) {
+// An end marker lies ahead of every character read, the one after a
+// character included.
+void PUTTXT(std::span<const char> marked) {
+  const auto [end_of_text, end_of_line, first] = markers_of(marked);
   VIDMOD();
   if (state.usable_mode == 0) return;
-  char end_of_text = '_', end_of_line = '<';
-  if (text[0] == '_') {
-    end_of_text = text[1];
-    end_of_line = text[2];
-    text += 3;
-  }
+  const char* text = marked.data() + first;
   if (state.column >= kLastColumn) {  // cursor in the last column: write from column 0
     scroll_screen();
     state.column = 0;

@@ -7,10 +7,15 @@
 // names its own two markers in its second and third characters.
 #pragma once
 
+#include <span>
+
 namespace console {
 
 void CLRSCR();
-void PUTTXT(const char* text);
+// Reads no further than `text` reaches: a text with no end marker in it
+// (or with "_" and fewer than two markers after it) is a fault of the
+// caller's, refused with std::length_error before anything is written.
+void PUTTXT(std::span<const char> text);
 void CLRLIN();
 void LINEUP();
 

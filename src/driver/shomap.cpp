@@ -40,13 +40,13 @@ void SHOMAP(const float* X, std::int16_t NX, std::int16_t NY, std::int16_t NXY,
       .text("  MAXIMUM=")
       .general(maximum, 9, 2)
       .text("<");
-  console::PUTTXT(REPORT.data());
+  console::PUTTXT(REPORT);
   console::PUTTXT("<");
   MAPROW[NX] = '<';
   for (int J = 1; J <= NY; ++J) {
     for (int I = 1; I <= NX; ++I)
       MAPROW[I - 1] = kLevels[level(X[(J - 1) * NX + I - 1], minimum, maximum) - 1];
-    console::PUTTXT(MAPROW.data());
+    console::PUTTXT(MAPROW);
   }
 }
 

@@ -2,6 +2,8 @@
 // solver runs with their reports, the listing, and the map.
 #include "driver/tstrun.h"
 
+#include <string_view>
+
 #include "console/fields.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -25,7 +27,7 @@ i16 IFAIL = 0;
 
 // One solver between its heading and its report line, timed by the clock.
 template <typename Solve>
-void timed_run(solvers::Solver solver, const char* heading, i16 NXY, console::Line& LINE,
+void timed_run(solvers::Solver solver, std::string_view heading, i16 NXY, console::Line& LINE,
                Solve solve) {
   PUTTXT(heading);
   solvers::Observer* observer = solvers::observer();
@@ -44,11 +46,11 @@ void timed_run(solvers::Solver solver, const char* heading, i16 NXY, console::Li
       .text("  CPU=")
       .fixed(seconds, 8, 3)
       .text(" sec<");
-  PUTTXT(LINE.data());
+  PUTTXT(LINE);
 }
 
 // Asks a yes/no question on a row of its own and returns the folded key.
-std::uint8_t ask(const char* question) {
+std::uint8_t ask(std::string_view question) {
   PUTTXT("<");
   PUTTXT(question);
   std::uint8_t key = 0;
@@ -82,7 +84,7 @@ void list_solutions(const float* XGS, const float* XSOR, const float* XHSV, i16 
         .blank()
         .fixed(XHSV[K - 1], 8, 5)
         .text("<");
-    PUTTXT(LINE.data());
+    PUTTXT(LINE);
   }
 }
 
@@ -99,7 +101,7 @@ void build_problem(float* AS, float* AN, float* AP, float* AE, float* AW, float*
       .text("=")
       .integer(NXY, 4)
       .text("<");
-  PUTTXT(LINE.data());
+  PUTTXT(LINE);
   const float zero = 0.0f;
   for (float* array : {B, AS, AN, AP, AE, AW}) vis::VCOPY(&zero, 0, array, 1, NXY);
   for (int J = 2; J <= NY - 1; ++J) {

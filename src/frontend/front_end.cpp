@@ -1,10 +1,12 @@
-// What the front ends share: the key poll and the write.
+// What the front ends share: the key poll, the terminal's own keys and the
+// write.
 #include "frontend/front_end.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -22,6 +24,8 @@ void FrontEnd::fetch_keys(pc::Machine& machine, bool wait) {
 
 namespace {
 
+constexpr std::uint8_t kCtrlC = 0x03, kCtrlZ = 0x1A;
+
 constexpr auto kLongestStretch = std::chrono::milliseconds(100);
 
 // The time from now until `until`, none when it has passed.
@@ -32,6 +36,20 @@ timespec from_now_until(pc::Instant until) {
   return {static_cast<time_t>(seconds.count()),
           static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
 }
+
+// ppoll on `input` (or nothing) until `until` or a signal. A wait that
+// fails for anything but a signal ends the program: made again at once, the
+// paced wait would take the processor whole.
+int poll_until(pollfd* input, pc::Instant until) {
+  const timespec left = from_now_until(until);
+  const int ready = ::ppoll(input, input == nullptr ? 0 : 1, &left, nullptr);
+  if (ready < 0 && errno != EINTR)
+    throw pc::Stopped{1, std::string("varno: cannot wait for the pace: ") + std::strerror(errno)};
+  return ready;
+}
+
+// A signal ends it early.
+void sleep_until(pc::Instant until) { poll_until(nullptr, until); }
 
 }  // namespace
 
@@ -44,19 +62,31 @@ void FrontEnd::wait_until(pc::Machine& machine, pc::Instant until) {
   }
 }
 
-void FrontEnd::wait_a_while(pc::Machine& /*machine*/, pc::Instant until) {
-  const timespec left = from_now_until(until);
-  ::ppoll(nullptr, 0, &left, nullptr);  // a signal ends it early
-}
+void FrontEnd::wait_a_while(pc::Machine& /*machine*/, pc::Instant until) { sleep_until(until); }
 
 bool FrontEnd::input_by(pc::Instant until) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  const timespec left = from_now_until(until);
-  if (::ppoll(&input, 1, &left, nullptr) <= 0) return false;
+  if (poll_until(&input, until) <= 0) return false;
   if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return true;
-  const timespec rest = from_now_until(until);  // nothing more can come
-  ::ppoll(nullptr, 0, &rest, nullptr);
+  sleep_until(until);  // nothing more can come
   return false;
+}
+
+void TerminalFrontEnd::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
+  for (const std::uint8_t code : codes) {
+    if (code == kCtrlC) throw pc::Stopped{130, {}};
+    if (code == kCtrlZ && suspend()) {
+      resumed(machine);
+    } else {
+      machine.type_key(code);
+    }
+  }
+}
+
+bool TerminalFrontEnd::suspend() {
+  if (!guard_.may_suspend()) return false;
+  guard_.suspend();
+  return true;
 }
 
 void write_or_end(int fd, std::string_view text, const char* failure) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "frontend/key_decoder.h"
+#include "frontend/terminal_guard.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -27,6 +29,28 @@ class FrontEnd : public pc::Host {
   // Waits until `until`, a signal, or something to read on standard input;
   // whether there is something to read. A terminal hung up sleeps to `until`.
   static bool input_by(pc::Instant until);
+};
+
+// What the two terminal modes share: the guard of the taken terminal, the
+// decoding of its keys, and the keys that act on the terminal itself.
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  bool ctrl_d_ends_input() const override { return true; }
+
+ protected:
+  // Types each code into the keyboard buffer, but for Ctrl-C, which ends
+  // the program with status 130, and Ctrl-Z, which suspends it (when it may
+  // be suspended; else it is a key) and has the screen shown again once the
+  // program is continued.
+  void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
+  // The program goes on after Ctrl-Z: the terminal shows the screen again.
+  virtual void resumed(pc::Machine& machine) = 0;
+  // Stops the program until it is continued, the terminal given back
+  // meanwhile; false when it may not be stopped.
+  virtual bool suspend();
+
+  TerminalGuard guard_;  // gives the terminal back
+  KeyDecoder decoder_;
 };
 
 // Writes all of `text` to the file descriptor, or ends the program with

@@ -23,6 +23,10 @@ inline constexpr std::uint8_t kExtendedKey = 0x00;
 // How long the rest of an escape sequence may take to come, in milliseconds.
 inline constexpr int kEscapeDelay = 25;
 
+// How long a wait for a key lasts before the machine asks again, after a
+// look at the signals, in milliseconds.
+inline constexpr int kKeyWait = 100;
+
 class KeyDecoder {
  public:
   using Keys = std::vector<std::uint8_t>;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "frontend/cp437.h"
 #include "pc/runtime.h"
@@ -14,38 +15,36 @@
 namespace frontend {
 namespace {
 
-std::span<const pc::Cell> row_of(const pc::Machine& machine, int row) {
-  return machine.shown_page().subspan(static_cast<std::size_t>(row) * pc::kColumns, pc::kColumns);
+using pc::code_of;
+
+[[noreturn]] void cannot_read() {
+  throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") + std::strerror(errno)};
 }
 
-std::uint8_t code_of(pc::Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
-
-// The row's length without its trailing blanks.
-std::size_t text_length(std::span<const pc::Cell> row) {
-  std::size_t length = row.size();
-  while (length > 0 && (code_of(row[length - 1]) == ' ' || code_of(row[length - 1]) == 0)) --length;
-  return length;
+// A poll that fails for anything but a signal ends the program, as a read
+// that fails does: asked again, it would fail again at once.
+long read_terminal(std::span<unsigned char> into, int timeout) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  const int ready = ::poll(&input, 1, timeout);
+  if (ready < 0 && errno != EINTR) cannot_read();
+  if (ready <= 0) return 0;  // nothing in time, or a signal for the key poll to look at
+  const ssize_t got = ::read(STDIN_FILENO, into.data(), into.size());
+  if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+  if (got < 0) cannot_read();
+  return got == 0 ? LineTerminal::kEndOfInput : got;
 }
+
+void write_terminal(std::string_view text) { write_or_end(STDOUT_FILENO, text, kCannotWriteTerminal); }
 
 }  // namespace
 
-// Keys one at a time, not echoed, Ctrl-C and Ctrl-Z read as keys; output
-// line ends as the terminal had them.
+// Output line ends as the terminal had them.
 std::unique_ptr<LineTerminal> LineTerminal::open() {
-  std::unique_ptr<LineTerminal> terminal(new LineTerminal());
+  auto terminal = std::make_unique<LineTerminal>(read_terminal, write_terminal);
   if (!terminal->guard_.save()) return nullptr;
-  termios modes = terminal->guard_.saved_modes();
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-  terminal->guard_.taken(nullptr, "");
+  const termios modes = raw_modes(terminal->guard_.saved_modes());
+  if (!terminal->guard_.take(&modes, nullptr, {})) return nullptr;
   return terminal;
-}
-
-void LineTerminal::write(const std::string& text) {
-  write_or_end(STDOUT_FILENO, text, kCannotWriteTerminal);
 }
 
 void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length) {
@@ -70,12 +69,12 @@ void LineTerminal::write_up_to(std::span<const pc::Cell> row, std::size_t length
     shown_.push_back(code_of(row[c]));
     text += cp437_glyph(code_of(row[c]));
   }
-  if (!text.empty()) write(text);
+  if (!text.empty()) write_(text);
 }
 
 void LineTerminal::end_line(std::span<const pc::Cell> row) {
-  write_up_to(row, std::max(text_length(row), shown_.size()));  // blanks written stay
-  write("\n");
+  write_up_to(row, std::max(pc::without_trailing_blanks(row).size(), shown_.size()));  // blanks written stay
+  write_("\n");
   shown_.clear();
 }
 
@@ -84,9 +83,9 @@ void LineTerminal::touched(pc::Machine& machine) {
   if (cursor_row == row_) return;
   if (cursor_row < row_) {  // the screen was cleared: the old row ends as it was
     shown_.clear();
-    write("\n");
+    write_("\n");
   } else {
-    for (; row_ < cursor_row; ++row_) end_line(row_of(machine, row_));
+    for (; row_ < cursor_row; ++row_) end_line(machine.shown_row(row_));
   }
   row_ = cursor_row;
 }
@@ -104,19 +103,13 @@ void LineTerminal::row_leaving(std::span<const pc::Cell> row) {
 // escape delay for the rest to come.
 void LineTerminal::read_keys(pc::Machine& machine, bool wait) {
   touched(machine);
-  if (wait) write_up_to(row_of(machine, row_), machine.shown_cursor().column);
-  for (int timeout = wait ? 100 : 0;; timeout = kEscapeDelay) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&input, 1, timeout);
-    if (ready < 0) return;  // a signal: the machine asks again
-    if (ready == 0) return take_codes(machine, decoder_.flush());
-    unsigned char bytes[64];
-    const ssize_t got = ::read(STDIN_FILENO, bytes, wait ? sizeof bytes : 1);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
-    if (got < 0) throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") +
-                                          std::strerror(errno)};
-    if (got == 0) return machine.end_input();
-    for (ssize_t i = 0; i < got; ++i) take_codes(machine, decoder_.take(bytes[i]));
+  if (wait) write_up_to(machine.shown_row(row_), machine.shown_cursor().column);
+  unsigned char bytes[64];
+  for (int timeout = wait ? kKeyWait : 0;; timeout = kEscapeDelay) {
+    const long got = read_(std::span(bytes, wait ? sizeof bytes : 1), timeout);
+    if (got == kEndOfInput) return machine.end_input();
+    if (got == 0) return take_codes(machine, decoder_.flush());
+    for (long i = 0; i < got; ++i) take_codes(machine, decoder_.take(bytes[i]));
     if (!decoder_.pending()) return;
   }
 }
@@ -127,15 +120,15 @@ void LineTerminal::wait_a_while(pc::Machine& machine, pc::Instant until) {
   if (input_by(until)) read_keys(machine, false);
 }
 
-void LineTerminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
-  for (const std::uint8_t code : codes)
-    if (!guard_.control_key(code)) machine.type_key(code);
+void LineTerminal::resumed(pc::Machine& machine) {
+  shown_.clear();
+  write_up_to(machine.shown_row(row_), machine.shown_cursor().column);
 }
 
 void LineTerminal::finish(const pc::Machine& machine) {
-  const auto row = row_of(machine, machine.shown_cursor().row);
-  if (text_length(row) > 0 || !shown_.empty()) end_line(row);
-  guard_.give_back();
+  const auto row = machine.shown_row(machine.shown_cursor().row);
+  if (!pc::without_trailing_blanks(row).empty() || !shown_.empty()) end_line(row);
+  if (const std::string failure = guard_.give_back(); !failure.empty()) throw pc::Stopped{1, failure};
 }
 
 }  // namespace frontend

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 #include "pc/runtime.h"
 #include "pc/write_all.h"
@@ -15,9 +17,6 @@
 namespace frontend {
 namespace {
 
-// SIGXCPU: the soft limit of CPU time (ulimit -S -t) asks the program to
-// stop, as the hard limit, which kills, does not.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
 constexpr int kCrashSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
                                  SIGFPE,  SIGILL,  SIGSYS,  SIGTRAP};
 
@@ -27,13 +26,17 @@ volatile std::sig_atomic_t ending_signal = 0;
 volatile std::sig_atomic_t screen_output = -1;
 int null_output = -1;
 
-// What the crash handler gives back; written before it is armed.
+// What the crash handler gives back. Written only while terminal_taken is
+// 0; the fences keep the compiler from moving the writes past the flag's.
 termios saved_modes{};
-char reset_sequence[256];
+char reset_sequence[kCrashResetRoom];
 std::size_t reset_length = 0;
 volatile std::sig_atomic_t terminal_taken = 0;
+bool crash_handlers_installed = false;
 
-bool always() { return true; }
+// A write from a handler that is done with the program gives up on a
+// terminal that takes nothing at once.
+bool never_wait() { return true; }
 
 void silence_screen() {
   const int interrupted_errno = errno;
@@ -47,31 +50,52 @@ void note_signal(int signal) {
 }
 
 // Async-signal-safe calls only. SA_RESETHAND has put the default action
-// back and SA_NODEFER lets the raise through at once. A terminal that takes
-// no output is not waited for.
+// back and SA_NODEFER lets the raise through at once.
 void give_back_and_crash(int signal) {
   if (terminal_taken != 0) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
-    pc::write_all(STDOUT_FILENO, {reset_sequence, reset_length}, always);
+    std::atomic_signal_fence(std::memory_order_acquire);
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes) != 0)
+      pc::write_all(STDERR_FILENO, "varno: cannot give the terminal its modes back\n", never_wait);
+    pc::write_all(STDOUT_FILENO, {reset_sequence, reset_length}, never_wait);
   }
   std::raise(signal);
 }
 
-// Installs `handler` for `signal` unless the signal was ignored at start.
-void install(int signal, void (*handler)(int), int flags) {
-  struct sigaction current {};
-  if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+[[noreturn]] void cannot_catch(const char* which) {
+  throw std::system_error(errno, std::generic_category(), std::string("cannot catch ") + which);
+}
+
+// Installs `handler` for `signal` unless the signal was ignored at start;
+// `found` receives the action it replaces. False, with errno, when either
+// call fails.
+bool install(int signal, void (*handler)(int), int flags, struct sigaction& found) {
+  if (::sigaction(signal, nullptr, &found) != 0) return false;
+  if (found.sa_handler == SIG_IGN) return true;
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  return ::sigaction(signal, &action, nullptr) == 0;
 }
 
 }  // namespace
 
-void catch_ending_signals() {
-  for (int signal : kEndingSignals) install(signal, note_signal, 0);
+EndingSignals::EndingSignals() {
+  ending_signal = 0;
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (install(kEndingSignals[i], note_signal, 0, found_[i])) continue;
+    const int error = errno;
+    for (std::size_t j = 0; j < i; ++j) ::sigaction(kEndingSignals[j], &found_[j], nullptr);
+    errno = error;
+    cannot_catch("the ending signals");
+  }
+}
+
+// Putting back actions read from the same signals cannot fail.
+EndingSignals::~EndingSignals() {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+    ::sigaction(kEndingSignals[i], &found_[i], nullptr);
+  ending_signal = 0;
 }
 
 void end_on_signal() {
@@ -87,13 +111,35 @@ void silence_screen_on_signal(int fd) {
   if (ending_signal != 0) silence_screen();  // one came before
 }
 
-void restore_terminal_on_crash(const termios& modes, const std::string& reset) {
+std::vector<std::string> restore_terminal_on_crash(const termios& modes,
+                                                   std::span<const Capability> reset) {
   terminal_taken = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   saved_modes = modes;
-  reset_length = std::min(reset.size(), sizeof reset_sequence);
-  std::memcpy(reset_sequence, reset.data(), reset_length);
+  reset_length = 0;
+  std::vector<std::string> left_out;
+  for (const Capability& capability : reset) {
+    const std::string_view sequence = capability.sequence;
+    if (sequence.size() > sizeof reset_sequence - reset_length) {
+      left_out.push_back(capability.name);
+      continue;
+    }
+    std::memcpy(reset_sequence + reset_length, sequence.data(), sequence.size());
+    reset_length += sequence.size();
+  }
+  std::atomic_signal_fence(std::memory_order_release);
   terminal_taken = 1;
-  for (int signal : kCrashSignals) install(signal, give_back_and_crash, SA_RESETHAND | SA_NODEFER);
+  if (!crash_handlers_installed) {
+    for (int signal : kCrashSignals) {
+      struct sigaction found {};
+      if (!install(signal, give_back_and_crash, SA_RESETHAND | SA_NODEFER, found)) {
+        terminal_taken = 0;
+        cannot_catch("the crash signals");
+      }
+    }
+    crash_handlers_installed = true;
+  }
+  return left_out;
 }
 
 void forget_terminal_on_crash() { terminal_taken = 0; }

@@ -14,18 +14,26 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontend/cp437.h"
 #include "frontend/screen_text.h"
 #include "frontend/signals.h"
+#include "pc/runtime.h"
 #include "pc/write_all.h"
 
 namespace frontend {
 namespace {
 
 constexpr long kRefreshInterval = 1'000'000'000L / 30;  // nanoseconds
+
+// A cell the terminal does not show yet, so that it is drawn: no cell the
+// program writes (all of attribute 07h) has this value.
+constexpr pc::Cell kNeverShown = 0xFFFF;
 
 // No real terminal is larger than this either way; the screen library's
 // memory grows with the size it is told, and the program shows 80 by 25.
@@ -39,10 +47,16 @@ const char* capability(const char* name) {
   return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
 }
 
-// Whether the terminal has hung up, so that no key can come any more.
+// Whether the terminal has hung up, so that no key can come any more. A
+// poll that fails for anything but a signal ends the program: the screen
+// library's wait for a key fails as fast, and the machine would ask again
+// and again.
 bool terminal_gone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  const int ready = ::poll(&input, 1, 0);
+  if (ready < 0 && errno != EINTR)
+    throw pc::Stopped{1, std::string("varno: cannot read the terminal: ") + std::strerror(errno)};
+  return ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // The screen library takes the terminal's size from what the terminal
@@ -103,21 +117,25 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalType& type) {
   keypad(input, TRUE);
   untouchwin(input);
   terminal->input_ = input;
-  std::string reset;
-  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"})
-    if (const char* sequence = capability(name)) reset += sequence;
+  std::vector<Capability> reset;
+  std::string whole_reset;
+  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) {
+    if (const char* sequence = capability(name)) {
+      reset.push_back({name, sequence});
+      whole_reset += sequence;
+    }
+  }
   // After an ending signal ncurses is silenced: the reset leaves its screen.
-  terminal->guard_.taken(
-      [reset] {
-        endwin();
-        if (ending_signal_noted()) pc::write_all(STDOUT_FILENO, reset, ending_signal_noted);
-      },
-      reset);
+  auto leave = [whole_reset] {
+    endwin();
+    if (ending_signal_noted()) pc::write_all(STDOUT_FILENO, whole_reset, ending_signal_noted);
+  };
+  if (!terminal->guard_.take(nullptr, leave, std::move(reset))) return nullptr;
   return terminal;
 }
 
 Terminal::~Terminal() {
-  guard_.give_back();  // endwin() before the screen is deleted
+  guard_.give_back_or_say();  // endwin() before the screen is deleted
   if (screen_ != nullptr) delscreen(static_cast<SCREEN*>(screen_));
   silence_screen_on_signal(-1);  // the descriptor's number may be another file's next
   if (output_ != nullptr) std::fclose(output_);
@@ -129,7 +147,7 @@ void Terminal::show(const pc::Machine& machine) {
   const int rows = std::min(pc::kRows, LINES), columns = std::min(pc::kColumns, COLS);
   const int from = std::max(0, cursor.row - rows + 1);  // keep the cursor's row in view
   if (from != shown_from_row_ || shown_.empty()) {
-    shown_.assign(pc::kRows * pc::kColumns, 0xFFFF);
+    shown_.assign(pc::kRows * pc::kColumns, kNeverShown);
     shown_from_row_ = from;
     erase();
   }
@@ -139,7 +157,7 @@ void Terminal::show(const pc::Machine& machine) {
       pc::Cell& shown = shown_[r * pc::kColumns + c];
       if (shown == cell) continue;
       shown = cell;
-      const wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(cell & 0xFF)), L'\0'};
+      const wchar_t text[2] = {static_cast<wchar_t>(cp437_code_point(pc::code_of(cell))), L'\0'};
       cchar_t character;
       setcchar(&character, text, A_NORMAL, 0, nullptr);
       mvadd_wch(r, c, &character);
@@ -183,17 +201,6 @@ void Terminal::take_key(pc::Machine& machine, int key) {
   machine.type_key(key == KEY_BACKSPACE ? 0x08 : key == KEY_ENTER ? 0x0D : kExtendedKey);
 }
 
-// A return from Ctrl-Z redraws.
-void Terminal::take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes) {
-  for (const std::uint8_t code : codes) {
-    if (guard_.control_key(code)) {
-      redraw(machine);
-    } else {
-      machine.type_key(code);
-    }
-  }
-}
-
 // The whole screen drawn anew, the input window kept from drawing itself.
 void Terminal::redraw(const pc::Machine& machine) {
   untouchwin(window(input_));
@@ -209,7 +216,7 @@ void Terminal::redraw(const pc::Machine& machine) {
 void Terminal::read_keys(pc::Machine& machine, bool wait) {
   WINDOW* input = window(input_);
   if (wait) show(machine);
-  wtimeout(input, wait ? 100 : 0);
+  wtimeout(input, wait ? kKeyWait : 0);
   for (int key; (key = wgetch(input)) != ERR;) {
     take_key(machine, key);
     if (wait && !decoder_.pending()) return;
@@ -234,9 +241,9 @@ void Terminal::finish(const pc::Machine& machine) {
     move(std::min(row + (blank ? 0 : 1), LINES - 1), 0);
     refresh();
   }
-  guard_.give_back();
-  if (!alternate_screen_) return;
-  write_or_end(STDOUT_FILENO, final_screen(machine), kCannotWriteTerminal);
+  const std::string failure = guard_.give_back();
+  if (alternate_screen_) write_or_end(STDOUT_FILENO, final_screen(machine), kCannotWriteTerminal);
+  if (!failure.empty()) throw pc::Stopped{1, failure};
 }
 
 }  // namespace frontend

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "frontend/front_end.h"
-#include "frontend/key_decoder.h"
-#include "frontend/terminal_guard.h"
 
 namespace frontend {
 
@@ -23,7 +21,7 @@ struct TerminalType {
 };
 TerminalType terminal_type();
 
-class Terminal : public FrontEnd {
+class Terminal : public TerminalFrontEnd {
  public:
   // Takes the terminal on standard input and output, driven by the
   // description `type`; nothing when it cannot be driven.
@@ -33,7 +31,6 @@ class Terminal : public FrontEnd {
   Terminal& operator=(const Terminal&) = delete;
 
   void touched(pc::Machine& machine) override;
-  bool ctrl_d_ends_input() const override { return true; }
 
   // Gives the terminal back as it was and leaves the final screen's rows on
   // its normal screen; a terminal without an alternate screen shows them
@@ -42,6 +39,10 @@ class Terminal : public FrontEnd {
 
   int refreshes() const { return refreshes_; }
 
+ protected:
+  // A return from Ctrl-Z draws the whole screen anew.
+  void resumed(pc::Machine& machine) override { redraw(machine); }
+
  private:
   Terminal() = default;
   void read_keys(pc::Machine& machine, bool wait) override;
@@ -49,15 +50,12 @@ class Terminal : public FrontEnd {
   void show(const pc::Machine& machine);
   void redraw(const pc::Machine& machine);
   void take_key(pc::Machine& machine, int key);
-  void take_codes(pc::Machine& machine, const KeyDecoder::Keys& codes);
   void hung_up(pc::Machine& machine);
 
-  TerminalGuard guard_;          // gives the terminal back, handles Ctrl-C and Ctrl-Z
   std::FILE* output_ = nullptr;  // what ncurses writes to the terminal through
   void* screen_ = nullptr;       // the ncurses SCREEN
   void* input_ = nullptr;        // an untouched WINDOW that keys are read through
   bool alternate_screen_ = false;
-  KeyDecoder decoder_;
   std::vector<pc::Cell> shown_;  // what the terminal shows now
   int shown_from_row_ = -1;
   long last_refresh_ = 0;  // nanoseconds of the coarse monotonic clock

@@ -14,6 +14,10 @@
 namespace frontend {
 namespace {
 
+[[noreturn]] void cannot_read() {
+  throw pc::Stopped{1, std::string("varno: cannot read the input: ") + std::strerror(errno)};
+}
+
 // A file descriptor read in blocks and handed out a byte at a time.
 class ByteReader {
  public:
@@ -23,13 +27,13 @@ class ByteReader {
       const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
       if (got < 0 && errno == EINTR) return Transcript::kNoByteYet;
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking input
+        // A signal ends the wait, and the key poll looks at it; a poll that
+        // fails but for a signal would fail as fast again.
         pollfd input{fd_, POLLIN, 0};
-        ::poll(&input, 1, -1);  // a signal ends the wait, and the key poll looks at it
+        if (::poll(&input, 1, -1) < 0 && errno != EINTR) cannot_read();
         return Transcript::kNoByteYet;
       }
-      if (got < 0) {
-        throw pc::Stopped{1, std::string("varno: cannot read the input: ") + std::strerror(errno)};
-      }
+      if (got < 0) cannot_read();
       if (got == 0) return Transcript::kEndOfInput;
       filled_ = got;
       next_ = 0;

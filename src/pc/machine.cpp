@@ -2,9 +2,7 @@
 #include "pc/machine.h"
 
 #include <algorithm>
-#include <cassert>
-#include <chrono>
-#include <ctime>
+#include <stdexcept>
 #include <thread>
 
 namespace pc {
@@ -17,11 +15,6 @@ constinit thread_local Machine* installed = nullptr;
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::size_t kPageCells = 2048;  // 4096 bytes
-
-// A paced machine makes up a lag of up to this much (a wait that overslept)
-// by waiting less later; a longer one (a program suspended, a busy machine)
-// is let go, so that the work never races to catch up.
-constexpr auto kLagMadeUp = std::chrono::milliseconds(50);
 
 Host& no_one_at_the_machine() {
   static Host host;
@@ -39,13 +32,15 @@ void Host::wait_until(Machine& machine, Instant until) {
   std::this_thread::sleep_until(until);
 }
 
-Machine::Machine(Host& host)
-    : host_(host), colour_(8 * kPageCells, kBlank), mono_(kPageCells, kBlank) {}
+Machine::Machine(Host& host, Options options)
+    : host_(host), options_(options), colour_(8 * kPageCells, kBlank), mono_(kPageCells, kBlank) {}
 
-Machine::Machine() : Machine(no_one_at_the_machine()) {}
+Machine::Machine(Host& host) : Machine(host, Options{}) {}
+Machine::Machine(Options options) : Machine(no_one_at_the_machine(), options) {}
+Machine::Machine() : Machine(no_one_at_the_machine(), Options{}) {}
 
 Machine& Machine::current() {
-  assert(installed != nullptr && "no machine installed");
+  if (installed == nullptr) throw std::logic_error("no machine installed");
   return *installed;
 }
 
@@ -72,23 +67,33 @@ std::span<const Cell> Machine::shown_page() const {
   return const_cast<Machine*>(this)->page_cells(page_);
 }
 
+std::span<const Cell> Machine::shown_row(int row) const {
+  return shown_page().subspan(static_cast<std::size_t>(row) * kColumns, kColumns);
+}
+
 std::string Machine::row_text(int row) const {
-  auto cells = shown_page().subspan(row * kColumns, kColumns);
   std::string text;
-  for (Cell cell : cells) text.push_back(static_cast<char>(cell & 0xFF));
-  text.erase(text.find_last_not_of(' ') + 1);
+  for (Cell cell : without_trailing_blanks(shown_row(row))) text.push_back(static_cast<char>(code_of(cell)));
   return text;
 }
 
 void Machine::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
                         std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
+  scroll_page(page_, lines, attribute, top, left, bottom, right);
+}
+
+// The rows that leave the top of the shown page are told to the front end.
+void Machine::scroll_page(std::uint8_t page, std::uint8_t lines, std::uint8_t attribute,
+                          std::uint8_t top, std::uint8_t left, std::uint8_t bottom,
+                          std::uint8_t right) {
   bottom = std::min<std::uint8_t>(bottom, kRows - 1);
   right = std::min<std::uint8_t>(right, kColumns - 1);
   if (top > bottom || left > right) return;
-  auto cells = page_cells(page_);
+  auto cells = page_cells(page);
   const int height = bottom - top + 1;
   const bool clear = lines == 0 || lines >= height;
-  if (lines != 0 && top == 0 && left == 0 && right == kColumns - 1) {
+  const bool shown = cells.data() == shown_page().data();
+  if (shown && lines != 0 && top == 0 && left == 0 && right == kColumns - 1) {
     for (int r = 0; r < std::min<int>(lines, height); ++r)
       host_.row_leaving(cells.subspan(r * kColumns, kColumns));
   }
@@ -100,6 +105,15 @@ void Machine::scroll_up(std::uint8_t lines, std::uint8_t attribute, std::uint8_t
       cells[r * kColumns + c] = from <= bottom ? cells[from * kColumns + c] : blank;
   }
   notify();
+}
+
+void Machine::line_feed(std::uint8_t page) {
+  Cursor& at = cursors_[page & 7];
+  if (at.row < kRows - 1) {
+    ++at.row;
+  } else {
+    scroll_page(page, 1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+  }
 }
 
 void Machine::teletype(std::uint8_t code, std::uint8_t page) {
@@ -114,16 +128,14 @@ void Machine::teletype(std::uint8_t code, std::uint8_t page) {
       at.column = 0;
       break;
     case 0x0A:
-      if (at.row < kRows - 1) ++at.row;
-      else scroll_up(1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+      line_feed(page);
       break;
     default: {
       Cell& cell = page_cells(page)[at.row * kColumns + at.column];
       cell = static_cast<Cell>((cell & 0xFF00) | code);
       if (++at.column == kColumns) {
         at.column = 0;
-        if (at.row < kRows - 1) ++at.row;
-        else scroll_up(1, 0x07, 0, 0, kRows - 1, kColumns - 1);
+        line_feed(page);
       }
     }
   }
@@ -158,17 +170,17 @@ std::uint8_t Machine::in(std::uint16_t port) const {
 void Machine::out(std::uint16_t port, std::uint8_t value) {
   if (port == 0x3D8) colour_mode_control_ = value;
   if (port == 0x3B8) mono_mode_control_ = value;
-  if (record_io) io_log.push_back({IoEvent::kPortWrite, port, value});
+  if (options_.record_io) io_log_.push_back({IoEvent::kPortWrite, port, value});
 }
 
 void Machine::disable_interrupts() {
   interrupts_enabled_ = false;
-  if (record_io) io_log.push_back({IoEvent::kDisable});
+  if (options_.record_io) io_log_.push_back({IoEvent::kDisable});
 }
 
 void Machine::enable_interrupts() {
   interrupts_enabled_ = true;
-  if (record_io) io_log.push_back({IoEvent::kEnable});
+  if (options_.record_io) io_log_.push_back({IoEvent::kEnable});
   notify();
 }
 
@@ -189,51 +201,34 @@ bool Machine::key_waiting() {
 
 #if defined(__i386__) || defined(__x86_64__)
 void Machine::fninit() {
-  if (coprocessor_fitted) asm volatile("fninit");
+  if (options_.coprocessor_fitted) asm volatile("fninit");
 }
 void Machine::fnstcw(std::uint16_t& word) {
-  if (coprocessor_fitted) asm volatile("fnstcw %0" : "=m"(word));
+  if (options_.coprocessor_fitted) asm volatile("fnstcw %0" : "=m"(word));
 }
 void Machine::fnstsw(std::uint16_t& word) {
-  if (coprocessor_fitted) asm volatile("fnstsw %0" : "=m"(word));
+  if (options_.coprocessor_fitted) asm volatile("fnstsw %0" : "=m"(word));
 }
 #else
 // No x87 unit to probe: answer as an initialised 8087 would.
 void Machine::fninit() {}
 void Machine::fnstcw(std::uint16_t& word) {
-  if (coprocessor_fitted) word = 0x037F;
+  if (options_.coprocessor_fitted) word = 0x037F;
 }
 void Machine::fnstsw(std::uint16_t& word) {
-  if (coprocessor_fitted) word = 0;
+  if (options_.coprocessor_fitted) word = 0;
 }
 #endif
 
-TimeOfDay Machine::time_of_day() const {
-  if (fixed_clock_) return *fixed_clock_;
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
-  const int hundredths = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count() / 10);
-  return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), std::clamp(hundredths, 0, 99)};
-}
+TimeOfDay Machine::time_of_day() const { return fixed_clock_ ? *fixed_clock_ : local_time_of_day(); }
 
 void Machine::work_from_now() {
-  if (pace_) paced_until_ = std::chrono::steady_clock::now();
+  if (pace_) pace_->start_now();
 }
 
 void Machine::work(double operations) {
   if (!pace_) return;
-  paced_until_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(operations / *pace_));
-  const Instant now = std::chrono::steady_clock::now();
-  if (now > paced_until_ + kLagMadeUp) {
-    paced_until_ = now;
-  } else if (now < paced_until_) {
-    host_.wait_until(*this, paced_until_);
-  }
+  if (const std::optional<Instant> until = pace_->after(operations)) host_.wait_until(*this, *until);
 }
 
 }  // namespace pc

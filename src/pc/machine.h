@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,19 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "pc/cell.h"
+#include "pc/clock.h"
+#include "pc/pace.h"
+
 namespace pc {
-
-using Cell = std::uint16_t;  // low byte character code, high byte attribute
-using Instant = std::chrono::steady_clock::time_point;
-
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
-inline constexpr int kCells = kColumns * kRows;  // one screen page
-inline constexpr Cell kBlank = 0x0720;
-
-struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0, hundredths = 0;
-};
 
 struct Cursor {
   std::uint8_t row = 0, column = 0;
@@ -67,13 +58,20 @@ struct IoEvent {
 
 class Machine {
  public:
+  // How a machine is built; the defaults are the program's own.
+  struct Options {
+    bool coprocessor_fitted = true;  // false: the coprocessor instructions store nothing
+    bool record_io = false;          // port writes and interrupt-flag changes kept in io_log()
+  };
   explicit Machine(Host& host);
+  Machine(Host& host, Options options);
   Machine();  // a machine with no front end (tests, runs off the screen)
+  explicit Machine(Options options);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   // The machine the program's routines use; one is installed at a time on
-  // each thread.
+  // each thread. Throws std::logic_error when none is.
   static Machine& current();
   class Use {
    public:
@@ -112,7 +110,7 @@ class Machine {
   bool key_waiting();       // 01h
 
   // Coprocessor instructions in their no-wait forms. On x86 they run on the
-  // real unit; a machine with `coprocessor_fitted` false stores nothing.
+  // real unit; a machine built without a coprocessor stores nothing.
   void fninit();
   void fnstcw(std::uint16_t& word);
   void fnstsw(std::uint16_t& word);
@@ -133,19 +131,23 @@ class Machine {
   Host& host() { return host_; }
   void set_video_mode(std::uint8_t mode, std::uint8_t page) { mode_ = mode, page_ = page; }
   void set_clock(TimeOfDay time) { fixed_clock_ = time; }
-  void set_pace(double operations_per_second) { pace_ = operations_per_second; }
-  std::span<const Cell> shown_page() const;  // the active page's kCells cells
-  std::string row_text(int row) const;       // shown row, trailing blanks cut
+  void set_pace(double operations_per_second) { pace_.emplace(operations_per_second); }
+  std::span<const Cell> shown_page() const;         // the active page's kCells cells
+  std::span<const Cell> shown_row(int row) const;   // its kColumns cells of a row
+  std::string row_text(int row) const;              // a shown row's codes, trailing blanks cut
   Cursor shown_cursor() const { return cursors_[page_ & 7]; }
-  bool coprocessor_fitted = true;
-  bool record_io = false;
-  std::vector<IoEvent> io_log;
+  const std::vector<IoEvent>& io_log() const { return io_log_; }  // with Options::record_io
 
  private:
   void notify() { host_.touched(*this); }
   std::span<Cell> page_cells(std::uint8_t page);
+  void scroll_page(std::uint8_t page, std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
+                   std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  void line_feed(std::uint8_t page);
 
   Host& host_;
+  const Options options_;
+  std::vector<IoEvent> io_log_;
   std::uint8_t mode_ = 3, page_ = 0;
   std::array<Cursor, 8> cursors_{};
   std::vector<Cell> colour_;  // B800h..BFFFh, pages 4096 bytes apart
@@ -155,8 +157,7 @@ class Machine {
   std::deque<std::uint8_t> keys_;
   bool end_of_input_ = false;
   std::optional<TimeOfDay> fixed_clock_;
-  std::optional<double> pace_;
-  Instant paced_until_{};  // when the work told so far may end
+  std::optional<Pace> pace_;
 };
 
 }  // namespace pc

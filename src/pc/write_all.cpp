@@ -34,7 +34,9 @@ int write_all(int fd, std::string_view bytes, Ending ending) {
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (hurry) return EINTR;
       pollfd output{fd, POLLOUT, 0};
-      ::poll(&output, 1, -1);  // until it takes bytes, or a signal comes
+      // Until it takes bytes, or a signal comes; a poll that fails so
+      // would fail as fast again.
+      if (::poll(&output, 1, -1) < 0 && errno != EINTR) return errno;
       continue;
     }
     if (written < 0) return errno;

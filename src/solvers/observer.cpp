@@ -10,6 +10,8 @@ constinit thread_local Observer* installed = nullptr;
 }  // namespace
 
 Observer* observer() { return installed; }
-void set_observer(Observer* observer) { installed = observer; }
+
+Observing::Observing(Observer* observer) : before_(installed) { installed = observer; }
+Observing::~Observing() { installed = before_; }
 
 }  // namespace solvers

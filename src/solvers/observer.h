@@ -32,11 +32,22 @@ class Observer {
 
 // The installed observer, or nullptr. One pointer a thread rather than an
 // argument: the solvers' and the driver's argument lists are the system's
-// own and have no place for it. The report installs its recorder here for
-// the session, and its runs off the screen install theirs on their own
-// threads; tests install theirs and take it away after.
+// own and have no place for it. The report installs its recorder for the
+// session, and its runs off the screen install theirs on their own threads.
 Observer* observer();
-void set_observer(Observer* observer);
+
+// Installs an observer on this thread (nullptr: none) for as long as it
+// lives; the one installed before comes back however the scope ends.
+class Observing {
+ public:
+  explicit Observing(Observer* observer);
+  ~Observing();
+  Observing(const Observing&) = delete;
+  Observing& operator=(const Observing&) = delete;
+
+ private:
+  Observer* const before_;
+};
 
 // Tells the observer, if there is one, an iteration's error measure.
 inline void measured(float ERRN) {

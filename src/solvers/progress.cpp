@@ -13,7 +13,7 @@ void show_progress(i16 iteration, float ERRN, console::Line& LINE) {
       .text("  error=")
       .fixed(ERRN, 8, 5)
       .text("_");
-  console::PUTTXT(LINE.data());
+  console::PUTTXT(LINE);
 }
 
 }  // namespace solvers

@@ -2,6 +2,7 @@
 // vector operation, the band product included, is one primitive over a whole
 // vector or over one shifted by 1 or by NX elements.
 #include <cmath>
+#include <string_view>
 
 #include "console/keys.h"
 #include "console/screen.h"
@@ -92,7 +93,7 @@ void SOLVHS(const float* AS, const float* AN, const float* AP, const float* AE, 
             const float* B, float* XHSV, float* WK1, float* WK2, float* WK3, float* WK4, i16 NX,
             i16 NXY, float& ERR0, float& ERRN, console::Line& LINE, i16& IFAIL) {
   // Every ending but convergence leaves its message and an empty row.
-  auto end = [&](i16 code, const char* message, bool clear_row) {
+  auto end = [&](i16 code, std::string_view message, bool clear_row) {
     IFAIL = code;
     if (clear_row) console::CLRLIN();
     console::PUTTXT(message);

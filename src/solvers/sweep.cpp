@@ -2,6 +2,7 @@
 // relaxation step at every node.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "console/keys.h"
 #include "console/screen.h"
@@ -109,7 +110,7 @@ float sweep(const BandView& A, const Relaxation& relax, float* X) {
 template <bool kRelax>
 void iterate(const BandView& A, const Relaxation& relax, float* X, float& ERR0, float& ERRN,
              console::Line& LINE, i16& IFAIL) {
-  auto end = [&](i16 code, const char* message) {
+  auto end = [&](i16 code, std::string_view message) {
     IFAIL = code;
     console::CLRLIN();
     console::PUTTXT(message);

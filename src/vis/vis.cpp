@@ -111,8 +111,12 @@ void search(i16& IDX, const float* X, i16 INCX, i16 N, Key key, Better better) {
 
 // The element-wise primitives, built for the wider vector instructions too
 // and chosen by the processor when the program starts: each operation
-// rounds the same in either.
+// rounds the same in either. Other processors build them once.
+#if defined(__x86_64__)
 #define WIDE_WHERE_THERE __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_WHERE_THERE
+#endif
 
 WIDE_WHERE_THERE void VADD(const float* X, i16 INCX, const float* Y, i16 INCY, float* Z, i16 INCZ, i16 N) {
   elementwise(X, INCX, Y, INCY, Z, INCZ, N, [](float x, float y) { return x + y; });

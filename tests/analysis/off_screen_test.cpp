@@ -43,7 +43,7 @@ TEST(OffScreen, TheAnalysisNeverTouchesTheSessionsMachineOrObserver) {
     analysis::assess(grid, system);
   });
   record_grid(recorder, p);
-  solvers::set_observer(&recorder);
+  const solvers::Observing observing(&recorder);
   const int polls = host.polls, touches = host.touches;
   const std::string screen = session.row_text(session.shown_cursor().row);
   analysis::analyse(grid, p.band());
@@ -52,7 +52,6 @@ TEST(OffScreen, TheAnalysisNeverTouchesTheSessionsMachineOrObserver) {
   EXPECT_EQ(session.row_text(session.shown_cursor().row), screen);
   EXPECT_EQ(&pc::Machine::current(), &session);
   EXPECT_EQ(solvers::observer(), &recorder);
-  solvers::set_observer(nullptr);
   for (int s = 0; s < 3; ++s) EXPECT_EQ(grid.analysis.runs[s].replay_matches, true) << s;
 }
 

@@ -149,9 +149,10 @@ TEST(Replay, ARunBrokenOffIsReplayedAsFarAsItWent) {
       Problem p;
       p.grid(10, 10);
       Measures measures;
-      solvers::set_observer(&measures);
-      (p.*r.solve)();
-      solvers::set_observer(nullptr);
+      {
+        const solvers::Observing observing(&measures);
+        (p.*r.solve)();
+      }
       const std::string name = std::string(kSolverNames[static_cast<int>(r.solver)]) +
                                " broken at poll " + std::to_string(poll);
       ASSERT_EQ(p.IFAIL, r.broken) << name;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,23 @@ TEST(Fields, ValuesThatAreNotNumbersShowTheirName) {
   EXPECT_EQ(dots(fixed_field(inf, 8, 5)), "·····Inf");
   EXPECT_EQ(dots(general_field(nan, 9, 2)), "······NaN");
   EXPECT_EQ(dots(fixed_field(-inf, 3, 0)), "***");
+}
+
+// In every build: an item cut short would lose the line's end marker.
+TEST(Fields, LineWriterRefusesAnItemThatDoesNotFit) {
+  console::Line line;
+  line.fill('#');
+  console::LineWriter writer(line);
+  writer.text(std::string(80, 'a').c_str());
+  try {
+    writer.fixed(0.5f, 8, 5);
+    ADD_FAILURE() << "no error";
+  } catch (const std::length_error& error) {
+    EXPECT_STREQ(error.what(), "report line longer than LINE");
+  }
+  EXPECT_EQ(std::string(line.data() + 78, 4), "aa##") << "nothing of the item written";
+  writer.text("<_");  // what is left still takes an item that fits
+  EXPECT_EQ(std::string(line.data() + 78, 4), "aa<_");
 }
 
 TEST(Fields, LineWriterPutsItemsOneAfterAnother) {

@@ -2,8 +2,12 @@
 // the adapter table.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "console/line.h"
 #include "console/screen.h"
 #include "pc/machine.h"
 
@@ -28,7 +32,7 @@ class Screen : public ::testing::Test {
   void fill_rows() {
     for (int r = 0; r < 25; ++r) {
       at(r, 0);
-      PUTTXT(("row" + std::to_string(r) + "_").c_str());
+      PUTTXT("row" + std::to_string(r) + "_");
     }
   }
 };
@@ -37,7 +41,7 @@ const std::string k80(80, 'x');
 
 TEST_F(Screen, EightyCharactersAndEndOfLineAdvanceOneRow) {
   at(10, 0);
-  PUTTXT((k80 + "<").c_str());
+  PUTTXT(k80 + "<");
   EXPECT_EQ(row(10), k80);
   EXPECT_EQ(row(11), "");
   EXPECT_EQ(cursor(), std::make_pair(11, 0));
@@ -46,7 +50,7 @@ TEST_F(Screen, EightyCharactersAndEndOfLineAdvanceOneRow) {
 TEST_F(Screen, EightyCharactersOnTheBottomRowScrollOnce) {
   fill_rows();
   at(24, 0);
-  PUTTXT((k80 + "<").c_str());
+  PUTTXT(k80 + "<");
   EXPECT_EQ(row(23), k80);
   EXPECT_EQ(row(22), "row23");
   EXPECT_EQ(row(24), "");
@@ -55,7 +59,7 @@ TEST_F(Screen, EightyCharactersOnTheBottomRowScrollOnce) {
 
 TEST_F(Screen, TheEightyFirstCharacterWrapsToTheNextRow) {
   at(10, 0);
-  PUTTXT((k80 + "y_").c_str());
+  PUTTXT(k80 + "y_");
   EXPECT_EQ(row(11), "y");
   EXPECT_EQ(cursor(), std::make_pair(11, 1));
 }
@@ -103,6 +107,38 @@ TEST_F(Screen, ATextCanNameItsOwnMarkers) {
   EXPECT_EQ(cursor(), std::make_pair(3, 1));
 }
 
+// A text reads no further than its buffer: one without an end marker in it,
+// such as a whole LINE of characters, is refused before anything changes.
+TEST_F(Screen, ATextWithoutAnEndMarkerInItsBufferIsRefused) {
+  console::Line LINE;
+  LINE.fill('x');
+  struct Case {
+    std::span<const char> text;
+    const char* error;
+  };
+  const std::string unmarked = "_@#ab<_";  // its markers are @ and #
+  for (const Case& c : {Case{LINE, "marked text without an end marker"},
+                        Case{std::span<const char>(LINE).first(0), "marked text without an end marker"},
+                        Case{unmarked, "marked text without an end marker"},
+                        Case{std::string_view("_@"), "marked text without its markers"}}) {
+    at(3, 4);
+    try {
+      PUTTXT(c.text);
+      ADD_FAILURE() << "written: " << std::string_view(c.text.data(), c.text.size());
+    } catch (const std::length_error& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+    EXPECT_EQ(cursor(), std::make_pair(3, 4));
+    for (pc::Cell cell : machine.shown_page()) ASSERT_EQ(cell, 0x0720);
+  }
+  LINE.back() = '<';  // the last character of the buffer ends it
+  at(3, 0);
+  PUTTXT(LINE);
+  EXPECT_EQ(row(3), std::string(80, 'x'));
+  EXPECT_EQ(row(4), "x");
+  EXPECT_EQ(cursor(), std::make_pair(5, 0));
+}
+
 TEST_F(Screen, ACursorInColumn79ScrollsAndWritesFromColumn0OfItsRow) {
   fill_rows();
   at(12, 79);
@@ -143,18 +179,18 @@ TEST_F(Screen, EveryCellCarriesAttribute07) {
   EXPECT_EQ(machine.shown_page()[0], 0x0741);
 }
 
-TEST_F(Screen, WritesAreBracketedInTheirOrder) {
-  machine.record_io = true;
-  at(0, 0);
+TEST(ScreenIo, WritesAreBracketedInTheirOrder) {
+  pc::Machine recorded({.record_io = true});
+  const pc::Machine::Use use(recorded);
   PUTTXT("ab_");
   using E = pc::IoEvent;
-  EXPECT_EQ(machine.io_log, (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3D8, 0x25},
-                                            {E::kPortWrite, 0x3D8, 0x2D}, {E::kEnable}}));
-  machine.io_log.clear();
-  machine.set_video_mode(7, 0);
+  EXPECT_EQ(recorded.io_log(), (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3D8, 0x25},
+                                               {E::kPortWrite, 0x3D8, 0x2D}, {E::kEnable}}));
+  recorded.set_video_mode(7, 0);
   CLRLIN();
-  EXPECT_EQ(machine.io_log, (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3B8, 0x01},
-                                            {E::kPortWrite, 0x3B8, 0x09}, {E::kEnable}}));
+  EXPECT_EQ(std::vector<E>(recorded.io_log().begin() + 4, recorded.io_log().end()),
+            (std::vector<E>{{E::kDisable}, {E::kPortWrite, 0x3B8, 0x01},
+                            {E::kPortWrite, 0x3B8, 0x09}, {E::kEnable}}));
 }
 
 TEST_F(Screen, TheBottomRowScrollRunsWithTheDisplayOnAndInterruptsEnabled) {
@@ -169,7 +205,7 @@ TEST_F(Screen, TheBottomRowScrollRunsWithTheDisplayOnAndInterruptsEnabled) {
   watcher.machine = &watched;
   pc::Machine::Use use_watched(watched);
   watched.set_cursor(0, 24, 0);
-  PUTTXT((k80 + k80 + "<").c_str());
+  PUTTXT(k80 + k80 + "<");
   watched.set_cursor(0, 24, 79);
   PUTTXT("a<");
   EXPECT_FALSE(watcher.scrolled_in_bracket);
@@ -193,16 +229,15 @@ TEST_F(Screen, PagesAndTheMonoBufferTakeTheirOwnSegments) {
 
 TEST_F(Screen, UnusableModesChangeNothing) {
   for (auto [mode, page] : {std::pair{1, 0}, std::pair{3, 4}, std::pair{0x83, 0}, std::pair{4, 0}}) {
-    pc::Machine fresh;
+    pc::Machine fresh({.record_io = true});
     pc::Machine::Use use_fresh(fresh);
     fresh.set_video_mode(static_cast<std::uint8_t>(mode), static_cast<std::uint8_t>(page));
     fresh.set_cursor(static_cast<std::uint8_t>(page), 5, 5);
-    fresh.record_io = true;
     PUTTXT("text<");
     CLRLIN();
     CLRSCR();
     LINEUP();
-    EXPECT_TRUE(fresh.io_log.empty()) << mode << "/" << page;
+    EXPECT_TRUE(fresh.io_log().empty()) << mode << "/" << page;
     EXPECT_EQ(fresh.cursor(static_cast<std::uint8_t>(page)).row, 5);
     EXPECT_EQ(fresh.cursor(static_cast<std::uint8_t>(page)).column, 5);
     for (std::uint16_t segment : {0xB000, 0xB800})

@@ -24,7 +24,8 @@ import tempfile
 import termios
 import time
 
-from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, TIMEOUT, Run, Tally, differences
+from pty_session import (ALTERNATE_SCREEN_OFF, PROMPT, TIMEOUT, Run, Tally, differences, masked,
+                         rendered, transcript)
 
 LISTING_QUESTION = b"do you want the solution listed?(Y/N)"
 MAP_QUESTION = b"do you want a map of the solution?(Y/N)"
@@ -36,17 +37,10 @@ huge|a description of a screen of 30000 by 30000,
 \tcols#30000, lines#30000, use=xterm,
 paper|a terminal that prints on paper,
 \thc, am, cols#132, bel=^G, cr=\\r, cud1=\\n, ind=\\n,
+longreset|a terminal whose alternate screen is left by a long sequence,
+\trmcup=\\E[?1049l""" + "\\E[0m" * 70 + """, use=xterm,
 """
 CONTROLS_IN_TERM = "x\x1b]0;x\x07"
-
-
-def masked(text):
-    """The seconds of the report lines vary from run to run."""
-    return re.sub(r"CPU=.{8} sec", "CPU=<seconds> sec", text)
-
-
-def transcript(binary, keys):
-    return masked(subprocess.run([binary], input=keys, capture_output=True).stdout.decode())
 
 
 class Outcome:
@@ -66,27 +60,6 @@ def status_of(wait_status):
 def shell_status(returncode):
     """A status as the shell says it: 128 + the signal that ended the program."""
     return returncode if returncode >= 0 else 128 - returncode
-
-
-def rendered(output):
-    """The lines a terminal shows for the text varno wrote to it: escape
-    sequences left out, CR and BS moving the column, lines cut at LF."""
-    text = re.sub(r"\x1b(\[[0-9;?]*[@-~]|[()][0-9A-Za-z]|[=>])", "", output.decode(errors="replace"))
-    lines, line, column = [], [], 0
-    for character in text:
-        if character == "\n":
-            lines.append("".join(line).rstrip())
-            line, column = [], 0
-        elif character == "\r":
-            column = 0
-        elif character == "\b":
-            column = max(0, column - 1)
-        else:
-            line[column:column + 1] = [character]
-            column += 1
-    if line:
-        lines.append("".join(line).rstrip())
-    return "\n".join(lines) + "\n"
 
 
 def final_rows(run):
@@ -356,6 +329,9 @@ CASES = [
       for rows, columns in ((20, 60), (24, 80), (25, 79))],
     ("a hard-copy description", terminal_session, ("paper", ANSWERED), 0,
      re.escape("varno: 'paper' is a hard-copy terminal; using line mode\n"), b"3,3\nnn\n"),
+    ("a reset longer than a crash can send", terminal_session, ("longreset", ANSWERED), 0,
+     re.escape("varno: the reset sent on a crash leaves out rmcup, which does not fit in its "
+               "256 bytes\n"), b"3,3\nnn\n"),
     ("control characters in TERM", terminal_session, (CONTROLS_IN_TERM, ANSWERED), 0,
      re.escape(UNKNOWN), None),  # the built-in description has no alternate screen
     *[(f"cursor and function keys, TERM={term}", terminal_session, (term, SPECIAL_KEYS), 0, "",

@@ -2,13 +2,17 @@
 
 Not under a shell, which would set the terminal's modes back itself after
 its job dies. `Run` starts varno on a new pseudo-terminal; `differences`
-says how two sets of terminal modes differ; `Tally` counts a test's rows.
+says how two sets of terminal modes differ; `Tally` counts a test's rows;
+`transcript` runs varno on a pipe, `rendered` gives the lines a terminal
+shows for what varno wrote to it, and `masked` hides the seconds.
 """
 import fcntl
 import os
+import re
 import select
 import signal
 import struct
+import subprocess
 import tempfile
 import termios
 import time
@@ -17,6 +21,36 @@ PROMPT = b"enter number of grid points NX,NY"
 ALTERNATE_SCREEN_OFF = b"\x1b[?1049l"  # xterm's rmcup: leaves the alternate screen
 TIMEOUT = 20  # seconds, for a sanitizer build on a busy machine
 MODE_FIELDS = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "control characters")
+
+
+def masked(text):
+    """The seconds of the report lines vary from run to run."""
+    return re.sub(r"CPU=.{8} sec", "CPU=<seconds> sec", text)
+
+
+def transcript(binary, keys):
+    return masked(subprocess.run([binary], input=keys, capture_output=True).stdout.decode())
+
+
+def rendered(output):
+    """The lines a terminal shows for the text varno wrote to it: escape
+    sequences left out, CR and BS moving the column, lines cut at LF."""
+    text = re.sub(r"\x1b(\[[0-9;?]*[@-~]|[()][0-9A-Za-z]|[=>])", "", output.decode(errors="replace"))
+    lines, line, column = [], [], 0
+    for character in text:
+        if character == "\n":
+            lines.append("".join(line).rstrip())
+            line, column = [], 0
+        elif character == "\r":
+            column = 0
+        elif character == "\b":
+            column = max(0, column - 1)
+        else:
+            line[column:column + 1] = [character]
+            column += 1
+    if line:
+        lines.append("".join(line).rstrip())
+    return "\n".join(lines) + "\n"
 
 
 def differences(now, expected):

@@ -9,8 +9,8 @@ its job dies. A crash signal (SIGSEGV, SIGABRT, SIGQUIT) sent once the
 prompt shows must end the program by that signal with the modes as they
 were before. Ctrl-Z must stop it with the modes given back and take them
 again when it is continued, and Ctrl-C then end it with status 130 and the
-modes given back; when SIGTSTP was ignored at start, Ctrl-Z is an ordinary
-key. Prints the count in the form CI reads.
+modes given back; the line being typed must be seen again after it is
+continued. When SIGTSTP was ignored at start, Ctrl-Z is an ordinary key. Prints the count in the form CI reads.
 """
 import os
 import resource
@@ -18,7 +18,7 @@ import signal
 import sys
 import termios
 
-from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, Run, Tally, differences
+from pty_session import ALTERNATE_SCREEN_OFF, PROMPT, Run, Tally, differences, rendered
 
 CTRL_C, CTRL_Z = b"\x03", b"\x1a"
 CTRL_Z_GLYPH = "\u2192".encode()  # code page 437's glyph of 1Ah
@@ -70,6 +70,36 @@ def suspend(run, _):
     return failures
 
 
+def resumed(run, _):
+    """Type 12, Ctrl-Z, fg, type 3: the line being typed is seen again, in
+    line mode written anew as far as the cursor, the prompt with it."""
+    if not run.wait_for(lambda: PROMPT in run.output):
+        return ["no prompt"]
+    run.type(b"12")
+    if not run.wait_for(lambda: b"12" in run.output[run.output.rindex(PROMPT):]):
+        return ["12 not echoed"]
+    run.type(CTRL_Z)
+    if not run.wait_for(run.changed) or not os.WIFSTOPPED(run.status):
+        return ["Ctrl-Z did not stop the program"]
+    shown = len(run.output)
+    os.kill(run.pid, signal.SIGCONT)
+    run.status = None
+    if not run.wait_for(lambda: reads_raw(run.modes())):
+        return ["the terminal not taken again after fg"]
+    run.type(b"3")
+    line = (PROMPT + b" 123").decode()
+    if not run.wait_for(lambda: line in rendered(bytes(run.output[shown:]))):
+        return [f"after fg the terminal shows {rendered(bytes(run.output[shown:]))[-80:]!r}"]
+    run.type(CTRL_C)
+    if not run.ended() or not os.WIFEXITED(run.status) or os.WEXITSTATUS(run.status) != 130:
+        return ["Ctrl-C did not end the program with 130"]
+    return []
+
+
+def reads_raw(modes):
+    return modes[3] & (termios.ICANON | termios.ECHO) == 0
+
+
 def ctrl_z_typed(run, _):
     """SIGTSTP ignored at start: Ctrl-Z is a key, echoed as its glyph."""
     if not run.wait_for(lambda: PROMPT in run.output):
@@ -87,7 +117,8 @@ def ctrl_z_typed(run, _):
 
 
 CASES = [(crash, signal.SIGSEGV, False), (crash, signal.SIGABRT, False),
-         (crash, signal.SIGQUIT, False), (suspend, None, False), (ctrl_z_typed, None, True)]
+         (crash, signal.SIGQUIT, False), (suspend, None, False), (resumed, None, False),
+         (ctrl_z_typed, None, True)]
 
 
 def main():

@@ -27,8 +27,10 @@ TEST(Transcript, RowsAreWrittenAsGlyphsWithoutTrailingBlanks) {
   const std::uint8_t codes[] = {'A', 0x00, 0x01, 0xE1, 0xDB, 0x7F};
   for (int i = 0; i < 6; ++i) row[i] = static_cast<pc::Cell>(0x0700 | codes[i]);
   EXPECT_EQ(frontend::row_as_text(row), "A ☺ß█⌂");
-  row.assign(80, 0x0700);  // code 00h is a blank
+  row.assign(80, 0x0700);  // code 00h is a blank, as a cursor key's echo shows
   EXPECT_EQ(frontend::row_as_text(row), "");
+  row[0] = 0x0741;
+  EXPECT_EQ(frontend::row_as_text(row), "A");
 }
 
 }  // namespace

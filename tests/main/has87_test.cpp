@@ -21,10 +21,11 @@ TEST(Has87, AnswersOnlyForTheInitialisedWords) {
 }
 
 TEST(Has87, TheRealProbeFindsTheCoprocessor) {
-  pc::Machine machine;
-  pc::Machine::Use use(machine);
+  pc::Machine fitted;
+  const pc::Machine::Use use_fitted(fitted);
   EXPECT_EQ(varno::HAS87(0), 1);
-  machine.coprocessor_fitted = false;
+  pc::Machine without({.coprocessor_fitted = false});
+  const pc::Machine::Use use_without(without);
   EXPECT_EQ(varno::HAS87(0), 0);
 }
 

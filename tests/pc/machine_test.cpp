@@ -2,7 +2,9 @@
 // coprocessor's pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,55 @@ TEST(Machine, TeletypeControlsAndWrapping) {
   EXPECT_EQ(m.row_text(23), std::string(79, ' ') + "z");
   EXPECT_EQ(m.cursor(0).row, 24);
   EXPECT_EQ(m.cursor(0).column, 0);
+}
+
+// A line feed on the bottom row, by itself or after the last column, scrolls
+// the page written to, which need not be the page shown; only the shown
+// page's rows leave the screen.
+TEST(Machine, TeletypeScrollsThePageItWritesTo) {
+  struct Rows : pc::Host {
+    int left = 0;
+    void row_leaving(std::span<const pc::Cell>) override { ++left; }
+  } rows;
+  pc::Machine m(rows);
+  auto first_cell = [&](int page, int row) { return m.text_memory(0xB800)[page * 2048 + row * 80]; };
+  for (const int code : {0x0A, int{'z'}}) {
+    m.text_memory(0xB800)[0] = 0x0741;          // page 0, shown: A on its top row
+    m.text_memory(0xB800)[2048 + 80] = 0x0742;  // page 1: B on its second row
+    m.set_cursor(1, 24, code == 0x0A ? 0 : 79);
+    m.teletype(static_cast<std::uint8_t>(code), 1);
+    EXPECT_EQ(first_cell(0, 0), 0x0741) << code << ": the shown page is left alone";
+    EXPECT_EQ(first_cell(1, 0), 0x0742) << code << ": page 1 scrolled";
+    EXPECT_EQ(m.cursor(1).row, 24) << code;
+    EXPECT_EQ(m.cursor(1).column, 0) << code;
+  }
+  EXPECT_EQ(rows.left, 0);
+  m.set_cursor(0, 24, 0);
+  m.teletype(0x0A, 0);
+  EXPECT_EQ(rows.left, 1);
+  EXPECT_EQ(first_cell(0, 0), 0x0720);
+}
+
+// Codes 20h and 00h both show as blanks (a cursor key is echoed as 00h), so
+// that a row of either holds no text; FFh shows as a glyph of its own.
+TEST(Machine, ARowsTextEndsAtItsLastCellThatIsNotBlank) {
+  struct Case {
+    std::string start;  // the codes of the row's first cells
+    char rest;          // the code of every cell after them
+    std::string text;
+  };
+  using namespace std::string_literals;
+  for (const Case& c : {Case{"", ' ', ""}, Case{"", '\0', ""}, Case{"A", '\0', "A"},
+                        Case{"A\0B"s, ' ', "A\0B"s}, Case{"\0 \0"s, ' ', ""},
+                        Case{"A ", '\xFF', "A " + std::string(78, '\xFF')}}) {
+    pc::Machine m;
+    std::vector<pc::Cell> row(pc::kColumns, static_cast<pc::Cell>(0x0700 | std::uint8_t(c.rest)));
+    for (std::size_t i = 0; i < c.start.size(); ++i)
+      row[i] = static_cast<pc::Cell>(0x0700 | std::uint8_t(c.start[i]));
+    std::copy(row.begin(), row.end(), m.text_memory(0xB800).begin());
+    EXPECT_EQ(pc::without_trailing_blanks(row).size(), c.text.size()) << c.start;
+    EXPECT_EQ(m.row_text(0), c.text) << c.start;
+  }
 }
 
 TEST(Machine, TeletypeKeepsTheCellsAttribute) {
@@ -75,6 +126,19 @@ TEST(Machine, SegmentsAddressPagesAndTheMonoBuffer) {
   EXPECT_TRUE(m.text_memory(0xC800).empty());
   m.text_memory(0xB900)[0] = 0x0731;
   EXPECT_EQ(m.text_memory(0xB800)[2048], 0x0731);
+}
+
+// In every build, not only where asserts are compiled in.
+TEST(Machine, NoMachineInstalledIsAnErrorThatSaysSo) {
+  try {
+    pc::Machine::current();
+    ADD_FAILURE() << "no error";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "no machine installed");
+  }
+  pc::Machine m;
+  const pc::Machine::Use use(m);
+  EXPECT_EQ(&pc::Machine::current(), &m);
 }
 
 TEST(Machine, TheCursorStaysOnTheScreen) {

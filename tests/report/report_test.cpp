@@ -55,9 +55,10 @@ struct ProgressRows {
 
 TEST_F(ReportTest, ThreeGridsKeepWhatTheScreenShowed) {
   const std::string input = "10,10\ny\rn25,25\nnn4,6\nnn\n";
-  solvers::set_observer(nullptr);
-  const Session without = run_session(input);
-  solvers::set_observer(&report->observer());
+  const Session without = [&] {
+    const solvers::Observing none(nullptr);
+    return run_session(input);
+  }();
   ProgressRows progress;
   const Session with =
       run_session(input, {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) {
@@ -198,7 +199,7 @@ TEST_F(ReportTest, APacedSessionsRunsOffTheScreenAreNotPaced) {
   machine.set_clock({12, 0, 0, 0});
   const pc::Machine::Use use(machine);
   solvers::Pacer pacer(&report->observer());
-  solvers::set_observer(&pacer);
+  const solvers::Observing observing(&pacer);
   driver::reset_tstrun();
   solvers::NodeArrays a;
   console::Line LINE{};

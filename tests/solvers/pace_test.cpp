@@ -148,13 +148,12 @@ struct Grid {
     const pc::Machine::Use use(machine);
     machine.set_clock({12, 0, 0, 0});
     driver::reset_tstrun();
-    solvers::set_observer(&observer);
+    const solvers::Observing observing(&observer);
     console::Line LINE{};
     driver::TSTRUN(a.AS.data(), a.AN.data(), a.AP.data(), a.AE.data(), a.AW.data(), a.B.data(),
                    a.XGS.data(), a.XSOR.data(), a.XHSV.data(), a.WK1.data(), a.WK2.data(),
                    a.WK3.data(), a.WK4.data(), static_cast<std::int16_t>(NX),
                    static_cast<std::int16_t>(NY), static_cast<std::int16_t>(NX * NY), LINE);
-    solvers::set_observer(nullptr);
     for (int r = 0; r < pc::kRows; ++r) screen.push_back(machine.row_text(r));
   }
   void run_paced(int NX, int NY) {

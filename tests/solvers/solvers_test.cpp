@@ -2,12 +2,14 @@
 // of their endings.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/screen.h"
 #include "pc/machine.h"
+#include "solvers/observer.h"
 #include "against_plain_order.h"
 #include "problem.h"
 #include "scripted_host.h"
@@ -301,6 +303,39 @@ namespace {
 // the bit. The grids: the smallest ones, interior rows one short of the
 // wavefront's four, exactly four, one more and two bands and one, the
 // largest grid, and tall and wide ones.
+// An observer that counts the error measures it hears.
+struct CountingObserver : solvers::Observer {
+  int measures = 0;
+  void run_starting(solvers::Solver, int) override {}
+  void error_measured(float) override { ++measures; }
+  void run_ended(int, float, float, float, float) override {}
+  void grid_ended(const solvers::BandView&, const float*, const float*, const float*) override {}
+};
+
+// The observer heard is the innermost one installed, and the one before it
+// comes back however the scope ends, a failure thrown out of it included.
+TEST_F(SolverTest, AnObserverIsInstalledForAScope) {
+  grid(10, 10);
+  CountingObserver outer, inner;
+  const solvers::Observing observing(&outer);
+  try {
+    const solvers::Observing nested(&inner);
+    gs();
+    throw std::runtime_error("a failure within the scope");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(solvers::observer(), &outer);
+  EXPECT_GT(inner.measures, 0);
+  EXPECT_EQ(outer.measures, 0);
+  {
+    const solvers::Observing none(nullptr);
+    gs();
+    EXPECT_EQ(solvers::observer(), nullptr);
+  }
+  gs();
+  EXPECT_EQ(outer.measures, inner.measures);
+}
+
 TEST(Wavefront, GivesThePlainOrdersResultsBitForBit) {
   std::vector<std::pair<int, int>> grids;
   for (int nx = 3; nx <= 6; ++nx)

@@ -28,7 +28,7 @@ class EdgeSession : public ::testing::Test {
     facts.version = "test";
     std::optional<report::Report> report;
     report.emplace(std::move(report::Directory::claim(directory).directory.value()), facts);
-    solvers::set_observer(&report->observer());
+    std::optional<solvers::Observing> observing(&report->observer());
     bool typed = false;
     run_session("3,3\nnn3,80\nnn80,3\nnn10,10\nnn12,12\nnn20,5\nnn\n",
                 {.coprocessor = true, .queued_keys = "", .on_change = [&](pc::Machine& m) {
@@ -39,7 +39,7 @@ class EdgeSession : public ::testing::Test {
                      typed = true;
                    }
                  }});
-    solvers::set_observer(nullptr);
+    observing.reset();
     report->finish();
     EXPECT_TRUE(report->failures().empty());
   }

@@ -10,8 +10,7 @@
 #include "solvers/observer.h"
 
 inline void record_grid(solvers::Observer& observer, Problem& p) {
-  solvers::Observer* const before = solvers::observer();
-  solvers::set_observer(&observer);
+  const solvers::Observing observing(&observer);
   struct Run {
     solvers::Solver solver;
     void (Problem::*solve)();
@@ -24,5 +23,4 @@ inline void record_grid(solvers::Observer& observer, Problem& p) {
     observer.run_ended(p.IFAIL, p.ERR0, p.ERRN, 0, 0);
   }
   observer.grid_ended(p.band(), p.a.XGS.data(), p.a.XSOR.data(), p.a.XHSV.data());
-  solvers::set_observer(before);
 }

@@ -46,13 +46,14 @@ class ReportTest : public ::testing::Test {
   const ScratchDirectory scratch{"varno-report"};
   const std::filesystem::path& directory = scratch.path();
   std::optional<report::Report> report;
+  std::optional<solvers::Observing> observing;
 
   void SetUp() override {
     report.emplace(claimed(directory.string()), facts_of_a_test());
-    solvers::set_observer(&report->observer());
+    observing.emplace(&report->observer());
   }
   void TearDown() override {
-    solvers::set_observer(nullptr);
+    observing.reset();
     report.reset();  // its pictures drawn
   }
   nlohmann::json read(const std::string& name) const {

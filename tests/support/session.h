@@ -41,8 +41,7 @@ inline Session run_session(const std::string& input, const SessionOptions& optio
       },
       [&](std::string_view text) { session.transcript += text; });
   transcript.on_change = options.on_change;
-  pc::Machine machine(transcript);
-  machine.coprocessor_fitted = options.coprocessor;
+  pc::Machine machine(transcript, {.coprocessor_fitted = options.coprocessor});
   machine.set_clock({12, 0, 0, 0});
   for (char key : options.queued_keys) machine.type_key(static_cast<std::uint8_t>(key));
   session.status = varno::run_program(machine).status;
