@@ -192,6 +192,13 @@ int main(int argc, char** argv) {
   // the memory the session takes, and whether a limit of it (ulimit -v) is
   // met, would depend on the number of processors.
   mallopt(M_ARENA_MAX, 1);
+  // The heap's free top kept, not given back to the system after each
+  // grid's analysis and taken again, page by page, for the next (a third
+  // of a report's system time); blocks up to the most that glibc would
+  // come to take from the heap on its own, as it does once such a block is
+  // freed, are taken from it from the start.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   const Arguments arguments = parse(argc, argv);
   if (!arguments.error.empty()) {
     std::fprintf(stderr, "varno: %s\n%s", arguments.error.c_str(), usage().c_str());
