@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "study_run.h"
+
 namespace {
 
 using study::Family;
@@ -15,15 +17,8 @@ using study::GridResult;
 using study::RunResult;
 
 RunResult run(Family family, study::Grid grid, int processes, double iterations, double seconds) {
-  RunResult r;
-  r.family = family;
-  r.method = study::method_name(family, processes);
-  r.label = study::method_label(family, processes);
-  r.grid = grid;
-  r.processes = processes;
-  r.true_error.iterations = static_cast<std::int64_t>(std::llround(iterations));
-  r.true_error.seconds = study::Timing{seconds, seconds, seconds, 1};
-  return r;
+  return made_run(family, grid, processes, std::llround(iterations),
+                  study::Timing{seconds, seconds, seconds, 1});
 }
 
 TEST(StudyFits, PowerLawsOverTheAsymptoticSizes) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/json_values.h"
+#include "study_run.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ using study::RunResult;
 using study::StudyRecord;
 
 RunResult run(Family family, study::Grid grid, int processes, std::int64_t iterations) {
-  RunResult r;
-  r.family = family;
-  r.method = study::method_name(family, processes);
-  r.label = study::method_label(family, processes);
-  r.grid = grid;
-  r.processes = processes;
-  r.true_error.iterations = iterations;
-  r.true_error.seconds = study::Timing{0.5, 0.4, 0.7, 5};
+  RunResult r = made_run(family, grid, processes, iterations, study::Timing{0.5, 0.4, 0.7, 5});
   r.residual.iterations = 2 * iterations;
   r.residual.seconds = study::Timing{1.0, 0.9, 1.2, 5};
   r.setup = {0.01, 0.01, 0.02, 10};
