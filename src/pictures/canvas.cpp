@@ -95,12 +95,6 @@ std::string hex(Rgb colour) {
 
 // The shape of a marker of radius `r` around a point, as path data.
 void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
-  auto move = [&](double x, double y) {
-    d += 'M';
-    append(d, x);
-    d += ',';
-    append(d, y);
-  };
   auto to = [&](char command, double x, double y) {
     d += command;
     append(d, x);
@@ -109,7 +103,7 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
   };
   switch (marker) {
     case Marker::kCircle:  // two half circles
-      move(p.x - r, p.y);
+      to('M', p.x - r, p.y);
       d += 'a';
       append(d, r);
       d += ',';
@@ -124,13 +118,13 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
       to(' ', -2 * r, 0);
       break;
     case Marker::kSquare:
-      move(p.x - 0.85 * r, p.y - 0.85 * r);
+      to('M', p.x - 0.85 * r, p.y - 0.85 * r);
       to('l', 1.7 * r, 0);
       to('l', 0, 1.7 * r);
       to('l', -1.7 * r, 0);
       break;
     case Marker::kTriangle:  // pointing up
-      move(p.x, p.y - 1.2 * r);
+      to('M', p.x, p.y - 1.2 * r);
       to('l', 1.1 * r, 1.9 * r);
       to('l', -2.2 * r, 0);
       break;
@@ -139,7 +133,7 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
         const double angle = M_PI * k / 5, reach = (k % 2 == 0 ? 2.0 : 0.85) * r;
         const double x = p.x + reach * std::sin(angle), y = p.y - reach * std::cos(angle);
         if (k == 0)
-          move(x, y);
+          to('M', x, y);
         else
           to('L', x, y);
       }
