@@ -2,10 +2,10 @@
 #include "analysis/continued.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <optional>
 
+#include "analysis/replay.h"
 #include "solvers/solvers.h"
 
 namespace analysis {
@@ -37,12 +37,6 @@ std::vector<float> start_guess(const solvers::BandView& A) {
   std::vector<float> x(static_cast<std::size_t>(A.NXY));
   for (int k = 0; k < A.NXY; ++k) x[k] = A.B[k] / A.AP[k];
   return x;
-}
-
-bool same_bits(const float* a, const float* b, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k)
-    if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(b[k])) return false;
-  return true;
 }
 
 // The first k (0 for the start) whose error is at or below `level`.
@@ -154,9 +148,7 @@ Continued continue_conjugate_gradient(const solvers::BandView& A, const record::
   Ending ending(run.start_error, continued_goal(run.start_error), continued_cap(A.NXY));
   for (std::size_t k = 1;; ++k) {
     const float ERRN = cg.residual(k == 1);
-    if (k <= measures && std::bit_cast<std::uint32_t>(ERRN) !=
-                             std::bit_cast<std::uint32_t>(history[k - 1]))
-      return Continued{};
+    if (k <= measures && !same_bits(&ERRN, &history[k - 1], 1)) return Continued{};
     if (!cg.direction(k == 1)) {
       run.end = ContinuedEnd::kSingular;
       break;

@@ -38,13 +38,13 @@ UnknownsError unknowns_error(const solvers::BandView& A, const float* x,
   return {worst, std::sqrt(energy < 0 ? 0.0 : energy)};  // below 0 only by rounding
 }
 
-bool same_bits(const float* a, const float* b, int n) {
-  for (int k = 0; k < n; ++k)
+}  // namespace
+
+bool same_bits(const float* a, const float* b, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
     if (std::bit_cast<std::uint32_t>(a[k]) != std::bit_cast<std::uint32_t>(b[k])) return false;
   return true;
 }
-
-}  // namespace
 
 Replay replay(const solvers::BandView& A, const record::RunRecord& timed,
               const std::vector<float>& history, const std::vector<float>& solution,
@@ -98,8 +98,8 @@ Replay replay(const solvers::BandView& A, const record::RunRecord& timed,
   if (seen.modes.back().iteration != stop)
     seen.modes.push_back(modes_at(stop, X.data(), exact, A.NX, A.NY));
   seen.matches = IFAIL == timed.ifail && solution.size() == nodes && measures.size() == expected &&
-                 same_bits(measures.data(), history.data(), static_cast<int>(expected)) &&
-                 same_bits(X.data(), solution.data(), A.NXY);
+                 same_bits(measures.data(), history.data(), expected) &&
+                 same_bits(X.data(), solution.data(), nodes);
   if (!seen.matches) seen = Replay{};  // never the histories of another run
   return seen;
 }

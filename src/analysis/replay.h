@@ -5,6 +5,7 @@
 // nodes: every solver starts the boundary nodes at their values.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "analysis/modes.h"
@@ -28,6 +29,10 @@ struct Replay {
   // steps and at the stop.
   std::vector<Modes> modes;
 };
+
+// Whether the n values at a and at b are the same bit for bit: a replay's
+// test that it ended as the timed run did.
+bool same_bits(const float* a, const float* b, std::size_t n);
 
 // Replays `timed`, whose error measures were `history` and whose solution
 // is `solution`, against the exact one.
