@@ -7,7 +7,6 @@
 #include <numbers>
 
 #include "solvers/band.h"
-#include "solvers/solvers.h"
 
 namespace analysis {
 namespace {

@@ -17,7 +17,6 @@
 
 #include "documents/contents.h"
 #include "report/directory_path.h"
-#include "pc/escaped.h"
 #include "pc/write_all.h"
 
 namespace report {
