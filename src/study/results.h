@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "record/facts.h"
+#include "solvers/band.h"
 #include "study/grid.h"
 #include "study/methods.h"
 #include "study/options.h"
@@ -17,9 +18,9 @@
 namespace study {
 
 // The study's two targets: the true max error falling to the stopping
-// factor of the program (5.0E-4) times its start, and the relative
-// residual |b - A x|_2 / |b|_2 falling to 1e-8.
-constexpr double kStoppingFactor = 5.0e-4;
+// factor of the program (solvers::kStoppingFactor) times its start, and
+// the relative residual |b - A x|_2 / |b|_2 falling to 1e-8.
+using solvers::kStoppingFactor;
 constexpr double kResidualTarget = 1.0e-8;
 
 // Seconds of repeated timings: the median, the spread, how many.
@@ -95,6 +96,10 @@ std::optional<double> seconds_to_true_error(const RunResult& run);
 void merge(StudyRecord& record, StudyFacts facts, std::vector<GridResult> grids);
 
 const char* series_name(Scaling series);  // "sizes", "strong", "weak"
+
+// Seconds as the table and the page write them, to three significant
+// digits: 0.0123, 1.23e-05, 123.
+std::string seconds_text(double seconds);
 
 
 }  // namespace study
