@@ -171,7 +171,8 @@ std::string key() {
       "<dt>error measure ERRN</dt><dd>Gauss-Seidel and SOR: the largest change of a node in a "
       "sweep; Hestenes-Stiefel: the largest residual |A*x - B|</dd>\n"
       "<dt>error reduction</dt><dd>ERRN/ERR0, the run's last error measure over its first, as "
-      "the screen shows it: every converged run ends just below 5.0E-4</dd>\n"
+      "the screen shows it: every converged run ends just below " + format::stopping_factor() +
+      "</dd>\n"
       "<dt>time, ms</dt><dd>the median of " + std::to_string(analysis::kTimingRepeats) +
       " timings of the run by the monotonic clock, off the screen while nothing else of the "
       "session ran, to three significant digits, with the least and the greatest; beside it "

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "format/numbers.h"
+
 namespace study {
 namespace {
 
@@ -95,7 +97,8 @@ const std::string& usage() {
       "the first row and column, 0 on the last, from the same start) on grids past\n"
       "the screen's 80 a side, with today's methods beside the program's three, on\n"
       "PETSc; run it as mpiexec -n P varno-study ... for P processes. Each run goes\n"
-      "until its true error has fallen to 5.0E-4 of its start and its relative\n"
+      "until its true error has fallen to " + format::stopping_factor() +
+      " of its start and its relative\n"
       "residual to 1e-8.\n"
       "\n"
       "--grids    the grids, as NXxNY (nodes, 3 or more each way)\n"
