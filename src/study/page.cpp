@@ -27,13 +27,6 @@ std::string scientific(double value) {
   return text;
 }
 
-// Three significant digits: 0.0123, 1.23e-05, 123.
-std::string seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", value);
-  return text;
-}
-
 std::string count_cell(const TargetResult& target, Kind kind) {
   if (kind == Kind::direct) return "<td>direct</td>";
   if (target.iterations) return "<td>" + std::to_string(*target.iterations) + "</td>";
@@ -43,9 +36,9 @@ std::string count_cell(const TargetResult& target, Kind kind) {
 }
 
 std::string seconds_cell(const TargetResult& target) {
-  if (target.seconds) return "<td>" + seconds(target.seconds->median) + "</td>";
+  if (target.seconds) return "<td>" + seconds_text(target.seconds->median) + "</td>";
   if (target.extrapolated_seconds)
-    return "<td class=\"limit\">~" + seconds(*target.extrapolated_seconds) + "</td>";
+    return "<td class=\"limit\">~" + seconds_text(*target.extrapolated_seconds) + "</td>";
   return "<td>&ndash;</td>";
 }
 
@@ -108,7 +101,7 @@ std::string run_row(const RunResult& run) {
   return "<tr><td class=\"name\">" + documents::html_text(run.label) + "</td><td>" +
          std::to_string(run.study + 1) + "</td>" +
          count_cell(run.true_error, run.kind) + count_cell(run.residual, run.kind) +
-         "<td>" + seconds(run.setup.median) + "</td>" + seconds_cell(run.true_error) +
+         "<td>" + seconds_text(run.setup.median) + "</td>" + seconds_cell(run.true_error) +
          seconds_cell(run.residual) + "<td>" +
          format::three_significant(static_cast<double>(run.memory_bytes) / 1e6) + "</td><td>" +
          scientific(run.final_error) + "</td><td>" + scientific(run.final_residual) +

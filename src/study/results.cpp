@@ -2,6 +2,7 @@
 #include "study/results.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace study {
@@ -18,6 +19,12 @@ const char* series_name(Scaling series) {
     case Scaling::weak: return "weak";
   }
   return "";
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", seconds);
+  return text;
 }
 
 void merge(StudyRecord& record, StudyFacts facts, std::vector<GridResult> grids) {

@@ -23,16 +23,9 @@ std::string iterations_cell(const TargetResult& target) {
   return "-";
 }
 
-// Seconds to three significant digits: 0.0123, 1.23e-05, 123.
-std::string seconds(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", value);
-  return text;
-}
-
 std::string seconds_cell(const TargetResult& target) {
-  if (target.seconds) return seconds(target.seconds->median);
-  if (target.extrapolated_seconds) return std::string("~") + seconds(*target.extrapolated_seconds);
+  if (target.seconds) return seconds_text(target.seconds->median);
+  if (target.extrapolated_seconds) return std::string("~") + seconds_text(*target.extrapolated_seconds);
   return "-";
 }
 
@@ -63,7 +56,7 @@ std::string run_row(const RunResult& run) {
     row += padded(iterations_cell(run.true_error), 11, true) + padded(iterations_cell(run.residual), 11, true);
   }
   row += padded(seconds_cell(run.true_error), 11, true) + padded(seconds_cell(run.residual), 11, true) +
-         padded(seconds(run.setup.median), 10, true) +
+         padded(seconds_text(run.setup.median), 10, true) +
          padded(format::three_significant(static_cast<double>(run.memory_bytes) / 1e6), 10, true);
   if (run.capped) row += "  ~ cut after " + std::to_string(run.iterations_made);
   if (!run.failure.empty()) row += "  " + run.failure;
