@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/theory.h"
+#include "solvers/band.h"
 #include "study/extrapolation.h"
 #include "study/memory.h"
 #include "study/multigrid.h"
@@ -27,7 +28,7 @@ constexpr PetscInt kCoarsestNodes = 64;
 double sor_factor_of(Family family, const Grid& grid) {
   switch (family) {
     case Family::gauss_seidel: return 1;
-    case Family::sor: return 1.5;
+    case Family::sor: return solvers::kOmega;
     default:
       return analysis::grid_theory(static_cast<int>(grid.nx), static_cast<int>(grid.ny)).omega_optimal;
   }
