@@ -17,6 +17,11 @@ nlohmann::ordered_json grid_sizes(const record::Grid& grid) {
   return document;
 }
 
+nlohmann::ordered_json true_reduction_figures(const std::optional<analysis::Reach>& reached) {
+  if (!reached) return nullptr;
+  return {{"iterations", reached->iterations}, {"seconds", reached->seconds}};
+}
+
 nlohmann::ordered_json run_figures(const analysis::RunSummary& run) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["solver"] = record::solver_name(run.solver);
@@ -31,10 +36,7 @@ nlohmann::ordered_json run_figures(const analysis::RunSummary& run) {
   document["max_error"] = number(run.max_error);
   document["rms_error"] = number(run.rms_error);
   document["residual"] = number(run.residual);
-  document["to_true_reduction"] =
-      run.to_true_reduction ? ordered_json{{"iterations", run.to_true_reduction->iterations},
-                                           {"seconds", run.to_true_reduction->seconds}}
-                            : ordered_json(nullptr);
+  document["to_true_reduction"] = true_reduction_figures(run.to_true_reduction);
   document["asymptotic"] = run.asymptotic ? ordered_json(*run.asymptotic) : ordered_json(nullptr);
   document["timing"] = run.timing ? ordered_json{{"median", run.timing->median},
                                                  {"min", run.timing->min},

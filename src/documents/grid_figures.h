@@ -12,6 +12,10 @@ namespace documents {
 // "nx", "ny", "nodes" and "unknowns".
 nlohmann::ordered_json grid_sizes(const record::Grid& grid);
 
+// When a run's true error fell by the stopping factor: {"iterations",
+// "seconds"}, null when it never did.
+nlohmann::ordered_json true_reduction_figures(const std::optional<analysis::Reach>& reached);
+
 // "solver", "outcome", "ifail", "err0", "errn", "reduction",
 // "seconds_shown", "seconds", "iterations", "max_error", "rms_error",
 // "residual", "to_true_reduction" ({"iterations", "seconds"}), "asymptotic"

@@ -175,10 +175,7 @@ ordered_json sweep_run_document(const analysis::SweepRun& run, const Theory& the
   entry["predicted_factor"] = number(rho);
   entry["predicted_iterations"] = analysis::iterations_at_rate(rho);
   entry["observed_factor"] = number(run.observed_factor);
-  entry["to_true_reduction"] =
-      run.to_true_reduction ? ordered_json{{"iterations", run.to_true_reduction->iterations},
-                                           {"seconds", run.to_true_reduction->seconds}}
-                            : ordered_json(nullptr);
+  entry["to_true_reduction"] = true_reduction_figures(run.to_true_reduction);
   return entry;
 }
 
