@@ -76,11 +76,7 @@ std::string work_svg(const analysis::AnalysedGrid& grid) {
                        [&](std::size_t k) { return each * static_cast<double>(k); }, error,
                        style_of(run.solver).colour, kMeasured),
                    run.solver);
-    // The timed run's x: after its sweeps, or after one step fewer than its
-    // measures for a conjugate gradient that its measure stopped.
-    std::size_t stop = run.iterations;
-    if (run.solver == solvers::Solver::kHestenesStiefel && (run.ifail == 0 || run.ifail == 2) && stop > 0)
-      --stop;
+    const std::size_t stop = run.updates();  // the timed run's x: after its updates
     if (stop <= continued.true_error.size())
       if (const std::optional<double> y = scale.at(error(stop)))
         stops.push_back(canvas.at(each * static_cast<double>(stop), *y));
