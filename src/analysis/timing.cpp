@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "analysis/direct.h"
 #include "analysis/off_screen.h"
@@ -38,6 +39,13 @@ void solve_again(const solvers::BandView& A, const record::RunRecord& timed, std
 
 }  // namespace
 
+Timing timing_of(std::vector<double> seconds) {
+  std::ranges::sort(seconds);
+  const std::size_t n = seconds.size();
+  const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+  return {median, seconds.front(), seconds.back(), static_cast<int>(n)};
+}
+
 Timing timed(const std::function<void()>& work, int repeats) {
   std::vector<double> seconds;
   for (int r = 0; r < repeats; ++r) {
@@ -46,10 +54,7 @@ Timing timed(const std::function<void()>& work, int repeats) {
     seconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
-  std::ranges::sort(seconds);
-  const std::size_t n = seconds.size();
-  const double median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-  return {median, seconds.front(), seconds.back(), repeats};
+  return timing_of(std::move(seconds));
 }
 
 void time_alone(AnalysedGrid& grid, const solvers::BandView& system) {

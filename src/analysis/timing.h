@@ -7,12 +7,17 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "analysis/analysis.h"
 
 namespace analysis {
 
 inline constexpr int kTimingRepeats = 5;
+
+// The median, the least and the most of `seconds` (one at least), and how
+// many they are.
+Timing timing_of(std::vector<double> seconds);
 
 // `work` timed `repeats` times by the monotonic clock.
 Timing timed(const std::function<void()>& work, int repeats = kTimingRepeats);

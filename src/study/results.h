@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "record/facts.h"
 #include "solvers/band.h"
 #include "study/grid.h"
@@ -24,10 +25,7 @@ using solvers::kStoppingFactor;
 constexpr double kResidualTarget = 1.0e-8;
 
 // Seconds of repeated timings: the median, the spread, how many.
-struct Timing {
-  double median = 0, min = 0, max = 0;
-  int repeats = 0;
-};
+using analysis::Timing;
 
 // How a run went on to one target.
 struct TargetResult {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/theory.h"
+#include "analysis/timing.h"
 #include "solvers/band.h"
 #include "study/extrapolation.h"
 #include "study/memory.h"
@@ -161,14 +162,6 @@ PetscErrorCode watch_iteration(KSP ksp, PetscInt n, PetscReal residual_norm,
   return 0;
 }
 
-// The median, least and most of the samples.
-Timing timing_of(std::vector<double> samples) {
-  std::ranges::sort(samples);
-  const std::size_t n = samples.size();
-  const double median = n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-  return {median, samples.front(), samples.back(), static_cast<int>(n)};
-}
-
 struct Samples {
   std::vector<double> setup, solve;
 };
@@ -211,8 +204,8 @@ Samples time_iterations(Family family, const Problem& problem, int processes,
 void finish_direct(RunResult& result, const Problem& problem, Vec x, const Samples& samples) {
   result.final_error = problem.true_error(x) / problem.start_error();
   result.final_residual = problem.relative_residual(x);
-  result.setup = timing_of(samples.setup);
-  result.true_error.seconds = result.residual.seconds = timing_of(samples.solve);
+  result.setup = analysis::timing_of(samples.setup);
+  result.true_error.seconds = result.residual.seconds = analysis::timing_of(samples.solve);
 }
 
 void run_cholesky(RunResult& result, const Problem& problem, int processes) {
@@ -289,7 +282,7 @@ void run_iterative(RunResult& result, const Problem& problem, const RunSettings&
   auto time_target = [&](TargetResult& target, std::int64_t iterations) {
     const Samples samples =
         time_iterations(family, problem, settings.processes, iterations, progress, started);
-    target.seconds = timing_of(samples.solve);
+    target.seconds = analysis::timing_of(samples.solve);
     per_iteration = target.seconds->median / static_cast<double>(iterations);
     all_setups.setup.insert(all_setups.setup.end(), samples.setup.begin(), samples.setup.end());
   };
@@ -304,13 +297,13 @@ void run_iterative(RunResult& result, const Problem& problem, const RunSettings&
       const std::int64_t timed = std::max<std::int64_t>(2, made / 4);
       const Samples samples =
           time_iterations(family, problem, settings.processes, timed, progress, started);
-      per_iteration = timing_of(samples.solve).median / static_cast<double>(timed);
+      per_iteration = analysis::timing_of(samples.solve).median / static_cast<double>(timed);
       all_setups.setup.insert(all_setups.setup.end(), samples.setup.begin(), samples.setup.end());
     }
     if (!watch.at_true_error) extrapolate_target(result.true_error, watch.errors, watch.target_error, *per_iteration);
     if (!watch.at_residual) extrapolate_target(result.residual, watch.residuals, kResidualTarget, *per_iteration);
   }
-  if (!all_setups.setup.empty()) result.setup = timing_of(all_setups.setup);
+  if (!all_setups.setup.empty()) result.setup = analysis::timing_of(all_setups.setup);
 }
 
 }  // namespace
