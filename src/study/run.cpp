@@ -166,7 +166,7 @@ struct Samples {
   std::vector<double> setup, solve;
 };
 
-// One sample of setup and solve; `once` does the solving and leaves its answer in x.
+// One sample of setup and solve, each timed between barriers.
 void sample(Samples& samples, const std::function<void()>& setup, const std::function<void()>& solve) {
   check(MPI_Barrier(PETSC_COMM_WORLD));
   const double t0 = now();
