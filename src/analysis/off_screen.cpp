@@ -2,12 +2,13 @@
 #include "analysis/off_screen.h"
 
 #include <pthread.h>
+#include <semaphore.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +73,33 @@ constexpr std::size_t kHelperStack = 256 * 1024;
 // threads started and ended, their stacks mapped and unmapped, for each
 // call took most of its system time). Made once and never ended: a
 // process that ends leaves them waiting.
+//
+// Each helper waits on a semaphore of its own, so that a call wakes only
+// the helpers it wants, and the last of them to finish wakes the caller.
+// The caller wakes the first helper, and each woken helper the next two,
+// so that the last is woken after a few wakeups, not after all of them
+// one by one:
+// no helper is woken to find nothing for it, none contends for a lock to
+// learn that (a condition variable's notify_all did both, for every helper
+// at every call), and no wakeup is lost (this C library's notify_one can
+// lose one: glibc's bug 25847). The C library's semaphores, which sleep at
+// once, not the standard library's, which first spin on sched_yield and
+// so add system time of their own.
+class Semaphore {
+ public:
+  Semaphore() { ::sem_init(&semaphore_, 0, 0); }
+  Semaphore(const Semaphore&) = delete;
+  Semaphore& operator=(const Semaphore&) = delete;
+  void release() { ::sem_post(&semaphore_); }
+  void acquire() {
+    while (::sem_wait(&semaphore_) != 0) {  // EINTR: a signal's handler ran
+    }
+  }
+
+ private:
+  sem_t semaphore_;
+};
+
 class Helpers {
  public:
   static Helpers& of_process() {
@@ -85,62 +113,54 @@ class Helpers {
   void run(std::span<const std::function<void()>> tasks, std::size_t wanted) {
     std::unique_lock call(calling_, std::try_to_lock);
     if (!call.owns_lock()) return run_here(tasks);
-    if (threads_.size() < wanted) start(wanted);
-    // As many helpers as the call wants take part, each with a ticket.
-    const std::size_t taking_part = std::min(wanted, threads_.size());
-    {
-      const std::lock_guard lock(mutex_);
-      tasks_ = tasks;
-      next_ = 0;
-      failure_ = nullptr;
-      tickets_ = taking_part;
-      finished_ = 0;
-      ++round_;
-    }
-    // All are woken, those without a ticket to sleep again: this C library's
-    // notify_one can lose a wakeup (glibc's bug 25847), which left a helper
-    // asleep and its ticket untaken.
-    wake_.notify_all();
+    if (helpers_.size() < wanted) start(wanted);
+    const std::size_t taking_part = std::min(wanted, helpers_.size());
+    tasks_ = tasks;
+    next_ = 0;
+    failure_ = nullptr;
+    taking_part_ = working_ = taking_part;
+    if (taking_part > 0) helpers_[0]->go.release();
     work();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return finished_ == taking_part; });
+    if (taking_part > 0) done_.acquire();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  void serve() {
-    std::size_t seen = started_in_;  // the round before the one it was started for
+  struct Helper {
+    Helper(Helpers* of, std::size_t number) : helpers(of), index(number) {}
+    Helpers* const helpers;
+    const std::size_t index;
+    Semaphore go;
+  };
+
+  void serve(Helper& helper) {
     for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return round_ != seen; });
-        seen = round_;
-        if (tickets_ == 0) continue;  // woken, but not wanted this round
-        --tickets_;
-      }
+      helper.go.acquire();
+      for (std::size_t next : {2 * helper.index + 1, 2 * helper.index + 2})
+        if (next < taking_part_) helpers_[next]->go.release();
       work();
-      {
-        const std::lock_guard lock(mutex_);
-        ++finished_;
-      }
-      done_.notify_all();  // not notify_one, as above
+      if (working_.fetch_sub(1) == 1) done_.release();
     }
   }
 
   // More helpers, as many as can be had up to `wanted`: the ones there
   // share the tasks.
   void start(std::size_t wanted) {
-    started_in_ = round_;
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return;
     pthread_attr_setstacksize(&attributes, kHelperStack);
-    for (pthread_t thread; threads_.size() < wanted; threads_.push_back(thread))
-      if (pthread_create(&thread, &attributes, serve, this) != 0) break;
+    while (helpers_.size() < wanted) {
+      auto helper = std::make_unique<Helper>(this, helpers_.size());
+      pthread_t thread;
+      if (pthread_create(&thread, &attributes, serve, helper.get()) != 0) break;
+      helpers_.push_back(std::move(helper));
+    }
     pthread_attr_destroy(&attributes);
   }
 
-  static void* serve(void* helpers) {
-    static_cast<Helpers*>(helpers)->serve();
+  static void* serve(void* helper) {
+    Helper& self = *static_cast<Helper*>(helper);
+    self.helpers->serve(self);
     return nullptr;
   }
 
@@ -161,20 +181,22 @@ class Helpers {
       try {
         tasks_[task]();
       } catch (...) {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(failing_);
         if (!failure_) failure_ = std::current_exception();
       }
     }
   }
 
   std::mutex calling_;  // one call at a time
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::vector<pthread_t> threads_;
+  // Helpers never go away: a thread holds its helper's address.
+  std::vector<std::unique_ptr<Helper>> helpers_;
+  // Written by the caller before it wakes the helpers, read by them after.
   std::span<const std::function<void()>> tasks_;
   std::atomic<std::size_t> next_{0};
-  std::size_t round_ = 0, tickets_ = 0, finished_ = 0;
-  std::size_t started_in_ = 0;  // the round before the one the newest helpers started for
+  std::size_t taking_part_ = 0;
+  std::atomic<std::size_t> working_{0};  // helpers of this call not yet finished
+  Semaphore done_;                       // the last of them has finished
+  std::mutex failing_;
   std::exception_ptr failure_;
 };
 
