@@ -8,6 +8,7 @@
 
 #include "analysis/exact.h"
 #include "analysis/off_screen.h"
+#include "analysis/processors.h"
 #include "analysis/replay.h"
 #include "analysis/ritz_values.h"
 
@@ -33,6 +34,14 @@ bool energy_bound_holds(const std::vector<double>& energy, double q) {
   for (std::size_t k = 0; k < energy.size(); ++k)
     if (!(energy[k] <= 2 * std::pow(q, static_cast<double>(k)) * energy[0])) return false;
   return true;
+}
+
+// A range of the Ritz values' steps as the sweeps' iterations that cost as
+// much: measured on 80 by 80, bisection over the T_k of steps first..last
+// costs about as much as sweeps over 35 k^2 nodes.
+std::size_t ritz_work(std::size_t first, std::size_t last, int nodes) {
+  const auto cubed = [](std::size_t k) { return static_cast<double>(k) * k * k; };
+  return static_cast<std::size_t>(35 * (cubed(last) - cubed(first)) / 3 / std::max(nodes, 1));
 }
 
 void cost(std::optional<Reach>& reach, double each) {
@@ -134,12 +143,13 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
   if (!grid.exact_known()) return;
   const std::vector<double>& exact = analysis.exact;
 
-  // The three replays, each with its continued run (the conjugate
-  // gradient's with its Ritz values too), the sweep's runs and SOR at the
-  // optimal factor are independent of each other; the sweep's refinements
-  // follow the best of its first runs.
+  // The three replays, each with its continued run, the sweep's runs and
+  // SOR at the optimal factor are independent of each other; the sweep's
+  // refinements follow the best of its first runs, and beside them the
+  // Ritz values of the conjugate gradient's replay, a range of its steps
+  // to each task, so that no one task holds up the rest.
   Replay replays[3];
-  RitzValues ritz;  // of the conjugate gradient's replay, made beside the sweep
+  std::optional<RitzSteps> ritz_steps;
   analysis.omega_sweep = omega_sweep();
   analysis.omega_optimal_run = SweepRun{};
   analysis.omega_optimal_run->omega = static_cast<float>(theory.omega_optimal);
@@ -150,7 +160,7 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
           replay(system, record.runs[s], record.histories[s], record.solutions[s], exact);
       analysis.runs[s].continued = continued_run(system, record, s, replays[s], exact);
       if (record.runs[s].solver == Solver::kHestenesStiefel && replays[s].matches)
-        ritz = ritz_values(replays[s].alpha, replays[s].beta);
+        ritz_steps.emplace(replays[s].alpha, replays[s].beta);
     });
   auto sweep_work = [&](std::vector<SweepRun>& runs) {
     for (SweepRun& run : runs)
@@ -169,7 +179,16 @@ void analyse(AnalysedGrid& grid, const solvers::BandView& system) {
           finer.push_back(run);
   work.clear();
   sweep_work(finer);
+  if (ritz_steps) {
+    const std::vector<std::size_t> cuts = ritz_ranges(ritz_steps->steps(), usable_processors());
+    for (std::size_t part = 0; part + 1 < cuts.size(); ++part)
+      work.emplace_back(ritz_work(cuts[part], cuts[part + 1], record.nodes()),
+                        [&, first = cuts[part], last = cuts[part + 1]] {
+                          ritz_steps->find(first, last);
+                        });
+  }
   run_longest_first(std::move(work));
+  RitzValues ritz = ritz_steps ? ritz_steps->take() : RitzValues{};
   analysis.omega_sweep.insert(analysis.omega_sweep.end(), finer.begin(), finer.end());
   std::ranges::sort(analysis.omega_sweep, {}, &SweepRun::omega);
   analysis.omega_best_measured = best_by_true_error(analysis.omega_sweep);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <tuple>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -119,6 +122,50 @@ TEST(Spectrum, TheRitzValuesApproachTheExtremeEigenvaluesFromInside) {
             << name << " " << k << " " << i;
       EXPECT_EQ(cg.ritz_min[k], cg.ritz_values[k].front()) << name << " " << k;
       EXPECT_EQ(cg.ritz_max[k], cg.ritz_values[k].back()) << name << " " << k;
+    }
+  }
+}
+
+// Found a range of steps at a time, as the analysis finds them side by
+// side, the values are those found in one go, bit for bit, whatever the
+// ranges; and the ranges cover every step once, of about equal work.
+TEST(Spectrum, RitzValuesFoundInRangesAreThoseFoundWhole) {
+  const analysis::RunAnalysis& cg = analysed({25, 25}).grid.analysis.runs[2];
+  const analysis::RitzValues whole = analysis::ritz_values(cg.alpha, cg.beta);
+  const std::vector<float> beta = cg.beta;
+  std::vector<float> broken_alpha = cg.alpha;
+  broken_alpha[broken_alpha.size() / 2] = NAN;  // and T_k without a real spectrum from there
+  const analysis::RitzValues broken = analysis::ritz_values(broken_alpha, beta);
+  ASSERT_TRUE(std::isnan(broken.min.back()) && broken.all.back().empty());
+  for (const std::size_t parts : {1, 2, 5, 15, 1000}) {
+    const std::size_t steps = cg.alpha.size();
+    const std::vector<std::size_t> cuts = analysis::ritz_ranges(steps, parts);
+    ASSERT_EQ(cuts.front(), 0u);
+    ASSERT_EQ(cuts.back(), steps);
+    ASSERT_TRUE(std::ranges::is_sorted(cuts) && std::ranges::adjacent_find(cuts) == cuts.end());
+    ASSERT_LE(cuts.size(), parts + 1);
+    if (parts <= 5) {  // each part's sum of k^2 within a step's of its share
+      for (std::size_t part = 0; part + 1 < cuts.size(); ++part) {
+        double work = 0;
+        for (std::size_t k = cuts[part]; k < cuts[part + 1]; ++k) work += double(k) * k;
+        const double share = double(steps) * steps * steps / 3 / double(parts);
+        EXPECT_NEAR(work, share, double(steps) * steps + 0.05 * share) << parts << " " << part;
+      }
+    }
+    for (const auto& [a, b, expected] : {std::tuple{&cg.alpha, &cg.beta, &whole},
+                                         std::tuple{&std::as_const(broken_alpha), &beta, &broken}}) {
+      analysis::RitzSteps ranges(*a, *b);
+      for (std::size_t part = cuts.size() - 1; part-- > 0;) ranges.find(cuts[part], cuts[part + 1]);
+      const analysis::RitzValues found = ranges.take();
+      ASSERT_EQ(found.all, expected->all) << parts;
+      for (std::size_t k = 0; k < steps; ++k) {
+        EXPECT_TRUE(std::bit_cast<std::uint64_t>(found.min[k]) ==
+                    std::bit_cast<std::uint64_t>(expected->min[k]))
+            << parts << " " << k;
+        EXPECT_TRUE(std::bit_cast<std::uint64_t>(found.max[k]) ==
+                    std::bit_cast<std::uint64_t>(expected->max[k]))
+            << parts << " " << k;
+      }
     }
   }
 }
