@@ -33,10 +33,17 @@ class Ending {
   const int cap_;
 };
 
-std::vector<float> start_guess(const solvers::BandView& A) {
-  std::vector<float> x(static_cast<std::size_t>(A.NXY));
-  for (int k = 0; k < A.NXY; ++k) x[k] = A.B[k] / A.AP[k];
-  return x;
+// max |x - x*| over the unknowns, x(k) being x_at(k).
+template <typename X>
+double max_error(const solvers::BandView& A, X x_at, const std::vector<double>& exact) {
+  double worst = 0;
+  for (int J = 1; J < A.NY - 1; ++J)
+    for (int k = J * A.NX + 1; k < (J + 1) * A.NX - 1; ++k) {
+      const double e = std::fabs(x_at(k) - exact[k]);
+      if (std::isnan(e)) return e;
+      worst = std::max(worst, e);
+    }
+  return worst;
 }
 
 // The first k (0 for the start) whose error is at or below `level`.
@@ -87,18 +94,13 @@ const char* continued_end_name(ContinuedEnd end) {
 
 double unknowns_max_error(const solvers::BandView& A, const float* x,
                           const std::vector<double>& exact) {
-  double worst = 0;
-  for (int J = 1; J < A.NY - 1; ++J)
-    for (int k = J * A.NX + 1; k < (J + 1) * A.NX - 1; ++k) {
-      const double e = std::fabs(x[k] - exact[k]);
-      if (std::isnan(e)) return e;
-      worst = std::max(worst, e);
-    }
-  return worst;
+  return max_error(A, [x](int k) { return x[k]; }, exact);
 }
 
 double start_error(const solvers::BandView& A, const std::vector<double>& exact) {
-  return unknowns_max_error(A, start_guess(A).data(), exact);
+  // The solvers' start, x(k) = B(k)/AP(k), node by node: nothing allocated
+  // for it on the helpers' shared heap.
+  return max_error(A, [&A](int k) -> float { return A.B[k] / A.AP[k]; }, exact);
 }
 
 double continued_goal(double start_error) {

@@ -14,7 +14,6 @@ constinit thread_local Machine* installed = nullptr;
 
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr std::uint16_t kMonoSegment = 0xB000;
-constexpr std::size_t kPageCells = 2048;  // 4096 bytes
 
 Host& no_one_at_the_machine() {
   static Host host;
@@ -33,7 +32,7 @@ void Host::wait_until(Machine& machine, Instant until) {
 }
 
 Machine::Machine(Host& host, Options options)
-    : host_(host), options_(options), colour_(8 * kPageCells, kBlank), mono_(kPageCells, kBlank) {}
+    : host_(host), options_(options) { colour_.fill(kBlank), mono_.fill(kBlank); }
 
 Machine::Machine(Host& host) : Machine(host, Options{}) {}
 Machine::Machine(Options options) : Machine(no_one_at_the_machine(), options) {}
@@ -144,9 +143,9 @@ void Machine::teletype(std::uint8_t code, std::uint8_t page) {
 
 std::span<Cell> Machine::text_memory(std::uint16_t segment) {
   // A segment is 16 bytes, 8 cells, from the start of its adapter's buffer.
-  auto from = [](std::vector<Cell>& buffer, std::size_t segments) {
+  auto from = [](std::span<Cell> buffer, std::size_t segments) {
     const std::size_t cell = segments * 8;
-    return cell < buffer.size() ? std::span<Cell>(buffer).subspan(cell) : std::span<Cell>();
+    return cell < buffer.size() ? buffer.subspan(cell) : std::span<Cell>();
   };
   if (segment >= kColourSegment) return from(colour_, segment - kColourSegment);
   if (segment >= kMonoSegment) return from(mono_, segment - kMonoSegment);

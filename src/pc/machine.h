@@ -150,8 +150,11 @@ class Machine {
   std::vector<IoEvent> io_log_;
   std::uint8_t mode_ = 3, page_ = 0;
   std::array<Cursor, 8> cursors_{};
-  std::vector<Cell> colour_;  // B800h..BFFFh, pages 4096 bytes apart
-  std::vector<Cell> mono_;    // B000h, 4 KiB
+  // In the machine, not on the heap that the threads of the report's
+  // analysis share, each of which makes a machine for each of its runs.
+  static constexpr std::size_t kPageCells = 2048;    // 4096 bytes
+  std::array<Cell, 8 * kPageCells> colour_;  // B800h..BFFFh, pages 4096 bytes apart
+  std::array<Cell, kPageCells> mono_;        // B000h, 4 KiB
   std::uint8_t colour_mode_control_ = 0, mono_mode_control_ = 0;
   bool interrupts_enabled_ = true;
   std::deque<std::uint8_t> keys_;
