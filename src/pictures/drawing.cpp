@@ -92,6 +92,7 @@ void Drawing::start(Job job) {
     Worker* worker = idle_worker(why);
     if (worker == nullptr) break;
     if (send(*worker, job)) {
+      job.shared.reset();  // sent: its descriptor is the worker's now
       worker->job = std::move(job);
       order_.push_back(static_cast<std::size_t>(worker - workers_.data()));
       return;
@@ -151,6 +152,7 @@ bool Drawing::send(const Worker& worker, const Job& job) const {
   job.message([&](std::string_view piece) {
     if (sent && !piece.empty()) sent = send_frame(worker.socket, piece);
   });
+  if (sent && job.shared) sent = job.shared->send(worker.socket);
   return sent && send_frame(worker.socket, {});
 }
 

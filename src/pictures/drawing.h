@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ class Drawing {
     std::string failure;
     // Called here with the line once the job is known to have failed.
     std::function<void(const std::string& line)> failed = {};
+    // The rest of the message, which other jobs send too (none when null),
+    // let go of once sent, so that its descriptor is closed.
+    std::shared_ptr<const SharedBytes> shared = {};
   };
 
   // Forks the starter, which runs `leave` first: what a drawing process must

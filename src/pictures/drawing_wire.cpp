@@ -3,8 +3,10 @@
 #include "pictures/drawing_wire.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,97 @@ bool receive_all(int fd, void* to, std::size_t size) {
   return true;
 }
 
+namespace {
+
+// A frame's length that marks a memory file sent with it.
+constexpr std::uint32_t kSharedFile = UINT32_MAX;
+
+// Receives `size` bytes as receive_all() does, and the descriptor that came
+// with them, if any, into `passed` (closing one more).
+bool receive_with_descriptor(int fd, void* to, std::size_t size, int& passed) {
+  auto* at = static_cast<char*>(to);
+  while (size > 0) {
+    iovec part{at, size};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+         header = CMSG_NXTHDR(&message, header))
+      if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
+        if (passed >= 0) ::close(passed);
+        std::memcpy(&passed, CMSG_DATA(header), sizeof passed);
+      }
+    at += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// Appends the whole of the memory file `file` to `into`.
+bool read_file(int file, std::string& into) {
+  struct stat facts {};
+  if (::fstat(file, &facts) != 0) return false;
+  const std::size_t had = into.size(), size = static_cast<std::size_t>(facts.st_size);
+  into.resize(had + size);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = ::pread(file, into.data() + had + done, size - done,
+                                static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+SharedBytes::SharedBytes(std::string bytes) {
+  file_ = ::memfd_create("varno-drawing", MFD_CLOEXEC);
+  std::string_view left = bytes;
+  while (file_ >= 0 && !left.empty()) {
+    const ssize_t written = ::write(file_, left.data(), left.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) ::close(file_), file_ = -1;
+    else left.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (file_ < 0) bytes_ = std::move(bytes);
+}
+
+SharedBytes::~SharedBytes() {
+  if (file_ >= 0) ::close(file_);
+}
+
+bool SharedBytes::send(int fd) const {
+  if (file_ < 0) return send_frame(fd, bytes_);
+  const std::uint32_t mark = kSharedFile;
+  iovec part{const_cast<std::uint32_t*>(&mark), sizeof mark};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(header), &file_, sizeof file_);
+  for (;;) {
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0) return false;
+    // The descriptor went with the first byte: the rest as bytes alone.
+    return send_all(fd, {reinterpret_cast<const char*>(&mark) + sent,
+                         sizeof mark - static_cast<std::size_t>(sent)});
+  }
+}
+
 bool send_frame(int fd, std::string_view bytes) {
   const auto length = static_cast<std::uint32_t>(bytes.size());
   return send_all(fd, {reinterpret_cast<const char*>(&length), sizeof length}) &&
@@ -46,7 +139,17 @@ bool send_frame(int fd, std::string_view bytes) {
 
 bool receive_frame(int fd, std::string& into, bool& empty) {
   std::uint32_t length = 0;
-  if (!receive_all(fd, &length, sizeof length)) return false;
+  int passed = -1;
+  if (!receive_with_descriptor(fd, &length, sizeof length, passed)) {
+    if (passed >= 0) ::close(passed);
+    return false;
+  }
+  if (length == kSharedFile || passed >= 0) {
+    empty = false;
+    const bool read = length == kSharedFile && passed >= 0 && read_file(passed, into);
+    if (passed >= 0) ::close(passed);
+    return read;
+  }
   const std::size_t had = into.size();
   into.resize(had + length);
   empty = length == 0;

@@ -20,9 +20,32 @@ bool receive_all(int fd, void* to, std::size_t size);
 
 // A frame: its length, then its bytes. A job is the frame of its failure's
 // words, then its message's pieces, then an empty frame. Received frames
-// are appended to `into`; `empty` tells the empty one.
+// are appended to `into`; `empty` tells the empty one. A frame of
+// SharedBytes is its length's mark with the memory file's descriptor, whose
+// bytes are appended; false when the descriptor did not come (none left in
+// the receiving process, say) or cannot be read.
 bool send_frame(int fd, std::string_view bytes);
 bool receive_frame(int fd, std::string& into, bool& empty);
+
+// Bytes that several jobs send (a grid's, which each of its pictures is
+// drawn from): written once into a memory file, whose descriptor each
+// job's worker receives with a frame of their own and reads, in place of
+// the bytes copied through each worker's socket; sent as a frame of bytes
+// when no memory file can be had (too many descriptors open, say).
+class SharedBytes {
+ public:
+  explicit SharedBytes(std::string bytes);
+  ~SharedBytes();
+  SharedBytes(const SharedBytes&) = delete;
+  SharedBytes& operator=(const SharedBytes&) = delete;
+  // Sends them as the next frame; receive_frame() appends them to the
+  // frames before.
+  bool send(int fd) const;
+
+ private:
+  int file_ = -1;
+  std::string bytes_;  // without a file
+};
 
 // What the session asks the starter: to start a worker on a socket sent
 // with the request, answered with its pid or -errno, or how a worker that

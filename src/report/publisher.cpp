@@ -117,23 +117,24 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
   // The pictures first, so that they are drawn side by side while the rest
   // is written: a grid's packed once for all of them, the session's from
   // its grids as they are now.
-  std::shared_ptr<const std::string> packed_grid;
+  std::shared_ptr<const pictures::SharedBytes> packed_grid;
   for (const ReportFile& file : documents::report_files()) {
     if (!wanted(file) || !file.picture()) continue;
-    if (grid && !packed_grid) packed_grid = std::make_shared<std::string>(analysis::packed(*grid));
+    if (grid && !packed_grid)
+      packed_grid = std::make_shared<const pictures::SharedBytes>(analysis::packed(*grid));
     const std::string name = file.name(summary);
-    drawing_.start({[this, head = job_head(file.content, name), packed_grid](const Put& put) {
+    drawing_.start({[this, head = job_head(file.content, name), of_session = !grid](
+                        const Put& put) {
                       put(head);
-                      if (packed_grid)
-                        put(*packed_grid);
-                      else
-                        analysis::pack(grids_, put);
+                      if (of_session) analysis::pack(grids_, put);
                     },
                     "varno: cannot make the report file " + path(name),
                     [this, &file, summary, grid](const std::string& line) {
                       picture_missing(file, summary, grid, line);
-                    }});
+                    },
+                    packed_grid});
   }
+  packed_grid.reset();  // its descriptor closed, for the files below
   for (const ReportFile& file : documents::report_files())
     if (wanted(file) && !file.picture())
       settle(file, summary, attempt(file, file.name(summary), grid, grids_));

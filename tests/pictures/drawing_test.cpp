@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,6 +84,56 @@ TEST(ReportDrawing, EachJobsLineAndHowItsWorkerEnded) {
   };
   EXPECT_EQ(drawing.failures(), expected);
   EXPECT_EQ(failed, static_cast<int>(expected.size())) << "each failed job told once";
+}
+
+// The session's memory files for its drawing.
+int memory_files() {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    count += std::filesystem::read_symlink(entry.path(), error).string().starts_with(
+        "/memfd:varno-drawing");
+  }
+  return count;
+}
+
+// Bytes that several jobs share reach each worker after the job's own
+// pieces, whole, whether a memory file holds them or, when none can be had
+// (no descriptor left), each job's frames; and once the jobs are sent, the
+// session holds no memory file of theirs.
+TEST(ReportDrawing, SharedBytesReachEveryJobsWorker) {
+  auto counted = [] {
+    std::string bytes;
+    for (int n = 0; bytes.size() < 300000; ++n) bytes += std::to_string(n) + ",";
+    return bytes;
+  };
+  Drawing drawing([&](std::string_view message) -> Line {
+    const std::size_t cut = message.find('|');
+    if (message.substr(cut + 1) == counted()) return std::nullopt;
+    return std::string(message.substr(0, cut)) + ": " + std::to_string(message.size() - cut - 1);
+  });
+  auto in_file = std::make_shared<const pictures::SharedBytes>(counted());
+  EXPECT_EQ(memory_files(), 1);
+  // No descriptor left: every number below the lowest free one is taken.
+  rlimit limits{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limits), 0);
+  rlimit none_left = limits;
+  none_left.rlim_cur = 0;
+  while (::fcntl(static_cast<int>(none_left.rlim_cur), F_GETFD) != -1) ++none_left.rlim_cur;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none_left), 0);
+  auto in_frames = std::make_shared<const pictures::SharedBytes>(counted());
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limits), 0);
+  EXPECT_EQ(memory_files(), 1);
+  for (const auto& shared : {in_file, in_frames})
+    for (const char* words : {"first", "second", "third"}) {
+      Drawing::Job job{[words](const Drawing::Put& put) { put(words), put("|"); }, words};
+      job.shared = shared;
+      drawing.start(std::move(job));
+    }
+  in_file.reset(), in_frames.reset();
+  EXPECT_EQ(memory_files(), 0);
+  drawing.wait_all();
+  EXPECT_EQ(drawing.failures(), std::vector<std::string>{});
 }
 
 // A session that is ending waits for no drawing: a job stuck in its
