@@ -10,6 +10,7 @@
 #include <utility>
 #include <string_view>
 
+#include "pictures/path_data.h"
 #include "pictures/svg_compact.h"
 
 namespace pictures {
@@ -68,23 +69,6 @@ bool has_svg_device() {
   return has;
 }
 
-// A number with two decimals and a decimal point whatever the locale.
-void append(std::string& text, double value) {
-  char digits[32];
-  text.append(
-      digits,
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr);
-}
-
-// A point as SVG coordinates: "12.50,300.00".
-std::string svg_point(PagePoint point) {
-  std::string text;
-  append(text, point.x);
-  text += ',';
-  append(text, point.y);
-  return text;
-}
-
 std::string hex(Rgb colour) {
   constexpr char kDigits[] = "0123456789abcdef";
   std::string text = "#";
@@ -97,25 +81,21 @@ std::string hex(Rgb colour) {
 void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
   auto to = [&](char command, double x, double y) {
     d += command;
-    append(d, x);
+    append_tenths(d, x);
     d += ',';
-    append(d, y);
+    append_tenths(d, y);
   };
   switch (marker) {
     case Marker::kCircle:  // two half circles
       to('M', p.x - r, p.y);
-      d += 'a';
-      append(d, r);
-      d += ',';
-      append(d, r);
-      d += " 0 1 0";
-      to(' ', 2 * r, 0);
-      d += 'a';
-      append(d, r);
-      d += ',';
-      append(d, r);
-      d += " 0 1 0";
-      to(' ', -2 * r, 0);
+      for (const double across : {2 * r, -2 * r}) {
+        d += 'a';
+        append_tenths(d, r);
+        d += ',';
+        append_tenths(d, r);
+        d += " 0 1 0";
+        to(' ', across, 0);
+      }
       break;
     case Marker::kSquare:
       to('M', p.x - 0.85 * r, p.y - 0.85 * r);
@@ -205,12 +185,12 @@ PagePoint Canvas::at(double x, double y) const {
 
 void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;
-  over_ += "<polyline fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
-  append(over_, width);
+  over_ += "<path fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
+  append_tenths(over_, width);
   over_ += "\" stroke-linejoin=\"round\"";
   if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
   if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
-  over_ += " points=\"";
+  PathData d;
   // No more points than a reader can tell apart: one within a fraction of
   // a point of the last one drawn is left out, the line's end never.
   const PagePoint* last = nullptr;
@@ -219,11 +199,10 @@ void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, D
     if (last != nullptr && i + 1 < points.size() &&
         std::max(std::fabs(point.x - last->x), std::fabs(point.y - last->y)) < kApart)
       continue;
-    over_ += svg_point(point) + ' ';
+    last == nullptr ? d.move(point.x, point.y) : d.line(point.x, point.y);
     last = &point;
   }
-  over_.back() = '"';
-  over_ += "/>\n";
+  over_ += " d=\"" + d.take() + "\"/>";
 }
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
@@ -237,47 +216,25 @@ void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colou
   if (defined == marker_shapes_.end()) {
     defined = marker_shapes_.insert(defined, shape);
     over_ += "<defs><marker id=\"m" + std::to_string(defined - marker_shapes_.begin()) +
-             "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>\n";
+             "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>";
   }
-  over_ += "<polyline fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
-           std::to_string(defined - marker_shapes_.begin()) + ")\" points=\"";
+  over_ += "<path fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
+           std::to_string(defined - marker_shapes_.begin()) + ")\" d=\"";
   // A marker drawn where one of the same is already, in the same square of
   // the page a fraction of a point wide, is left out.
   std::set<std::pair<long, long>> drawn;
+  PathData d;
   for (const PagePoint& point : points)
     if (drawn.emplace(std::lround(point.x / kApart), std::lround(point.y / kApart)).second)
-      over_ += svg_point(point) + ' ';
-  over_.back() = '"';
-  over_ += "/>\n";
+      d.empty() ? d.move(point.x, point.y) : d.line(point.x, point.y);
+  over_ += d.take() + "\"/>";
 }
 
 void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
                    std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block) {
-  const std::size_t width = static_cast<std::size_t>(columns * block);
-  const std::size_t height = static_cast<std::size_t>(rows * block);
-  std::vector<std::uint8_t> pixels(width * height);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
-    // A row of cells as a row of pixels, then its copies below it.
-    const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(row * block * width);
-    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column)
-      std::fill_n(first + static_cast<std::ptrdiff_t>(column * block), block,
-                  cells[row * columns + column]);
-    for (int copy = 1; copy < block; ++copy)
-      std::copy_n(first, width, first + static_cast<std::ptrdiff_t>(copy * width));
-  }
-  under_ += "<image x=\"";
-  append(under_, from.x);
-  under_ += "\" y=\"";
-  append(under_, from.y);
-  under_ += "\" width=\"";
-  append(under_, to.x - from.x);
-  under_ += "\" height=\"";
-  append(under_, to.y - from.y);
-  // Cells as blocks, not blurred, where the viewer can.
-  under_ +=
-      "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
-      "xlink:href=\"";
-  under_ += png_data(static_cast<int>(width), static_cast<int>(height), pixels, colours) + "\"/>\n";
+  images_.push_back({from.x, from.y, to.x - from.x, to.y - from.y, columns, rows, block,
+                     std::vector<std::uint8_t>(cells.begin(), cells.end()),
+                     std::vector<Rgb>(colours.begin(), colours.end())});
 }
 
 std::string Canvas::finish() {
@@ -291,7 +248,7 @@ std::string Canvas::finish() {
   if (below == std::string::npos || end == std::string::npos || end < below)
     throw PlottingError("the plotting library wrote no picture");
   text.insert(end, over_);
-  text.insert(below + 2, "\n" + under_);
+  text.insert(below + 2, placed_images(images_));
   return text;
 }
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/png_image.h"
+#include "pictures/image_sheet.h"
 
 namespace pictures {
 
@@ -89,7 +89,8 @@ class Canvas {
   std::size_t size_ = 0;
   FILE* file_ = nullptr;
   std::unique_ptr<plstream> stream_;
-  std::string under_, over_;  // the elements of our own, below and above PLplot's
+  std::vector<PlacedImage> images_;  // below PLplot's drawing
+  std::string over_;                 // our elements above it
   // The markers' shapes defined so far, each named "m" and its place here.
   std::vector<std::string> marker_shapes_;
 };
