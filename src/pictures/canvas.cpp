@@ -185,12 +185,14 @@ PagePoint Canvas::at(double x, double y) const {
 
 void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;
-  over_ += "<path fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
-  append_tenths(over_, width);
-  over_ += "\" stroke-linejoin=\"round\"";
-  if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
-  if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
-  PathData d;
+  std::string style = " fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
+  append_tenths(style, width);
+  style += "\" stroke-linejoin=\"round\"";
+  if (dash == Dash::kDashed) style += " stroke-dasharray=\"6,4\"";
+  if (dash == Dash::kDotted) style += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
+  // Lines drawn alike one after another are one path, a subpath each.
+  if (style != line_style_) end_lines();
+  line_style_ = style;
   // No more points than a reader can tell apart: one within a fraction of
   // a point of the last one drawn is left out, the line's end never.
   const PagePoint* last = nullptr;
@@ -199,14 +201,19 @@ void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, D
     if (last != nullptr && i + 1 < points.size() &&
         std::max(std::fabs(point.x - last->x), std::fabs(point.y - last->y)) < kApart)
       continue;
-    last == nullptr ? d.move(point.x, point.y) : d.line(point.x, point.y);
+    last == nullptr ? lines_.move(point.x, point.y) : lines_.line(point.x, point.y);
     last = &point;
   }
-  over_ += " d=\"" + d.take() + "\"/>";
+}
+
+void Canvas::end_lines() {
+  if (!lines_.empty()) over_ += "<path" + line_style_ + " d=\"" + lines_.take() + "\"/>";
+  line_style_.clear();
 }
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
   if (points.empty()) return;
+  end_lines();
   // Each shape once, as a marker of its own, and the points as the
   // vertices of an unstroked line that shows it at each: a few bytes a point.
   std::string shape = "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"";
@@ -238,6 +245,7 @@ void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
 }
 
 std::string Canvas::finish() {
+  end_lines();
   stream_.reset();
   if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
   std::string text = compact_svg(text_ != nullptr ? std::string_view(text_, size_) : "");

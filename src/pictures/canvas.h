@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pictures/image_sheet.h"
+#include "pictures/path_data.h"
 
 namespace pictures {
 
@@ -89,6 +90,11 @@ class Canvas {
   std::size_t size_ = 0;
   FILE* file_ = nullptr;
   std::unique_ptr<plstream> stream_;
+  // The lines drawn alike since the last other element of ours: their
+  // path's style and data.
+  void end_lines();
+  std::string line_style_;
+  PathData lines_;
   std::vector<PlacedImage> images_;  // below PLplot's drawing
   std::string over_;                 // our elements above it
   // The markers' shapes defined so far, each named "m" and its place here.

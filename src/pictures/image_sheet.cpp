@@ -2,6 +2,7 @@
 #include "pictures/image_sheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pictures/path_data.h"
 
@@ -81,10 +82,14 @@ std::string placed_images(std::span<const PlacedImage> images) {
                png_data(width, height, pixels, image.colours) + "\"/>";
       continue;
     }
+    // Stretched only where its cells are not square (a thin grid's); a
+    // square one's placement, to a tenth of a point, is within that of it.
+    const bool square = std::fabs(image.width * height - image.height * width) <
+                        1e-3 * image.height * width;
     shown += "<svg" + placement(image) + " viewBox=\"0 " + std::to_string(top_of[i]) + " " +
-             std::to_string(width) + " " + std::to_string(height) +
-             "\" preserveAspectRatio=\"none\"><use href=\"#s" + std::to_string(sheet_of[i]) +
-             "\"/></svg>";
+             std::to_string(width) + " " + std::to_string(height) + "\"" +
+             (square ? "" : " preserveAspectRatio=\"none\"") + "><use href=\"#s" +
+             std::to_string(sheet_of[i]) + "\"/></svg>";
   }
   return (defined.empty() ? "" : "<defs>" + defined + "</defs>") + shown;
 }

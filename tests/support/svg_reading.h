@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace svg_reading {
@@ -86,11 +87,11 @@ struct Point {
   double x, y;
 };
 
-// The points of path data ("M1,2 L3,4", "m1 2h3v-4l.5-.5 1 1z"), in the
-// order they are drawn, each subpath's after the one before: the commands
-// M, L, H, V and Z, absolute or relative, with their pairs repeated.
-inline std::vector<Point> path_points(std::string_view d) {
-  std::vector<Point> points;
+// The points of each subpath of path data ("M1,2 L3,4", "m1 2h3v-4l.5-.5
+// 1 1m5 5z"), in the order they are drawn: the commands M, L, H, V and Z,
+// absolute or relative, with their pairs repeated.
+inline std::vector<std::vector<Point>> subpaths(std::string_view d) {
+  std::vector<std::vector<Point>> found;
   Point current{0, 0}, start{0, 0};
   char command = 0;
   std::size_t at = 0;
@@ -117,6 +118,7 @@ inline std::vector<Point> path_points(std::string_view d) {
     if (std::isalpha(static_cast<unsigned char>(d[at])) != 0) command = d[at++];
     const bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
     const Point from = relative ? current : Point{0, 0};
+    const bool moved = std::toupper(static_cast<unsigned char>(command)) == 'M';
     switch (std::toupper(static_cast<unsigned char>(command))) {
       case 'M':
       case 'L': {
@@ -139,10 +141,19 @@ inline std::vector<Point> path_points(std::string_view d) {
         current = start;
         break;
       default:
-        return points;  // a command the pictures do not write
+        return found;  // a command the pictures do not write
     }
-    points.push_back(current);
+    if (moved || found.empty()) found.emplace_back();
+    found.back().push_back(current);
   }
+  return found;
+}
+
+// The points of path data, every subpath's after the one before.
+inline std::vector<Point> path_points(std::string_view d) {
+  std::vector<Point> points;
+  for (const std::vector<Point>& subpath : subpaths(d))
+    points.insert(points.end(), subpath.begin(), subpath.end());
   return points;
 }
 
@@ -153,8 +164,9 @@ inline bool same_number(const std::string& written, std::string_view expected) {
 }
 
 // The points of each line of our own drawn in `colour` ("#d55e00"), and
-// `width` ("1.60") when one is given, in the order they are drawn. The
-// plotting library's lines say no width.
+// `width` ("1.60") when one is given, in the order they are drawn: a
+// subpath each, since lines drawn alike are one path. The plotting
+// library's lines say no width.
 inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_view colour,
                                              std::string_view width = "") {
   std::vector<std::vector<Point>> found;
@@ -162,7 +174,7 @@ inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_v
     if (attribute(svg, at, "stroke") != colour || attribute(svg, at, "fill") != "none") continue;
     const std::string drawn_width = attribute(svg, at, "stroke-width");
     if (drawn_width.empty() || (!width.empty() && !same_number(drawn_width, width))) continue;
-    found.push_back(path_points(attribute(svg, at, "d")));
+    for (std::vector<Point>& line : subpaths(attribute(svg, at, "d"))) found.push_back(std::move(line));
   }
   return found;
 }
