@@ -157,6 +157,23 @@ inline std::vector<Point> path_points(std::string_view d) {
   return points;
 }
 
+// Where the value of iteration `k` of `n` stands along a line drawn from
+// the first to the last, evenly apart, whose points between may be left
+// out where a straight line through the points kept shows them: its x, and
+// its y on the line drawn.
+inline double x_of(const std::vector<Point>& line, std::size_t k, std::size_t n) {
+  return line.front().x + (line.back().x - line.front().x) * static_cast<double>(k) /
+                              static_cast<double>(n - 1);
+}
+inline double y_at(const std::vector<Point>& line, double x) {
+  for (std::size_t i = 1; i < line.size(); ++i)
+    if (x <= line[i].x + 1e-9) {
+      const Point a = line[i - 1], b = line[i];
+      return b.x == a.x ? b.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+  return line.back().y;
+}
+
 // Whether an attribute's number is `expected`'s, as written to a tenth.
 inline bool same_number(const std::string& written, std::string_view expected) {
   return !written.empty() &&
