@@ -17,8 +17,10 @@ void append_pixels(const PlacedImage& image, std::size_t width, std::vector<std:
   const std::size_t columns = static_cast<std::size_t>(image.columns);
   std::vector<std::uint8_t> row(width);
   for (std::size_t r = 0; r < static_cast<std::size_t>(image.rows); ++r) {
-    for (std::size_t x = 0; x < width; ++x)
-      row[x] = image.cells[r * columns + std::min(x / block, columns - 1)];
+    for (std::size_t c = 0; c < columns; ++c)
+      std::fill_n(row.begin() + static_cast<std::ptrdiff_t>(c * block), block, image.cells[r * columns + c]);
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(columns * block), row.end(),
+              image.cells[r * columns + columns - 1]);
     const int copies = static_cast<int>(block) + (r == 0) + (r + 1 == static_cast<std::size_t>(image.rows));
     for (int copy = 0; copy < copies; ++copy) sheet.insert(sheet.end(), row.begin(), row.end());
   }

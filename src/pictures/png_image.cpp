@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -50,58 +51,80 @@ int paeth(int left, int up, int corner) {
   return to_up <= to_corner ? up : corner;
 }
 
-// A row filtered by PNG's filter `type` (0 to 4), `above` the row before
-// (zeros for the first), one byte a pixel's step.
-void filter(int type, const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
-            std::string& out) {
-  out += static_cast<char>(type);
+// The byte that PNG's filter `type` (0 to 4) writes for a byte of `row`,
+// from the one before it, the one above it and the one before that.
+template <int type>
+std::uint8_t filtered(int byte, int left, int up, int corner) {
+  const int predicted = type == 1   ? left
+                        : type == 2 ? up
+                        : type == 3 ? (left + up) / 2
+                        : type == 4 ? paeth(left, up, corner)
+                                    : 0;
+  return static_cast<std::uint8_t>((byte - predicted) & 255);
+}
+
+// A row filtered by filter `type` into `out`, `above` the row before
+// (zeros for the first), one byte a pixel's step; and how far its bytes
+// are from zero, which PNG's authors suggest to choose a filter by.
+template <int type>
+long filter(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::uint8_t* out) {
+  long sum = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    const int left = i > 0 ? row[i - 1] : 0, up = above[i], corner = i > 0 ? above[i - 1] : 0;
-    const int predicted = type == 1   ? left
-                          : type == 2 ? up
-                          : type == 3 ? (left + up) / 2
-                          : type == 4 ? paeth(left, up, corner)
-                                      : 0;
-    out += static_cast<char>((row[i] - predicted) & 255);
+    const std::uint8_t b =
+        filtered<type>(row[i], i > 0 ? row[i - 1] : 0, above[i], i > 0 ? above[i - 1] : 0);
+    if (out != nullptr) out[i] = b;
+    sum += b < 128 ? b : 256 - b;
+  }
+  return sum;
+}
+
+long filter(int type, const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
+            std::uint8_t* out) {
+  switch (type) {
+    case 0: return filter<0>(row, above, size, out);
+    case 1: return filter<1>(row, above, size, out);
+    case 2: return filter<2>(row, above, size, out);
+    case 3: return filter<3>(row, above, size, out);
+    default: return filter<4>(row, above, size, out);
   }
 }
 
-// The deflated rows, `adaptive` choosing each row's filter as the one whose
-// bytes are nearest zero, else every row by filter `type`.
+// The rows filtered, each by the filter whose bytes are nearest zero (a
+// row the same as the one above it by Up, to zeros), and deflated.
 std::string filtered_rows(const std::vector<std::uint8_t>& packed, std::size_t row_size,
-                          std::size_t rows, int type, bool adaptive) {
-  std::string raw;
-  raw.reserve((row_size + 1) * rows);
+                          std::size_t rows) {
+  std::string raw((row_size + 1) * rows, '\0');
   const std::vector<std::uint8_t> zeros(row_size);
-  std::string trial;
   for (std::size_t r = 0; r < rows; ++r) {
     const std::uint8_t* row = packed.data() + r * row_size;
     const std::uint8_t* above = r > 0 ? row - row_size : zeros.data();
-    if (!adaptive) {
-      filter(type, row, above, row_size, raw);
-      continue;
-    }
-    std::string best;
-    long best_sum = -1;
-    for (int t = 0; t < 5; ++t) {
-      trial.clear();
-      filter(t, row, above, row_size, trial);
-      long sum = 0;
-      for (std::size_t i = 1; i < trial.size(); ++i) {
-        const int b = static_cast<std::uint8_t>(trial[i]);
-        sum += b < 128 ? b : 256 - b;
+    auto* out = reinterpret_cast<std::uint8_t*>(raw.data() + r * (row_size + 1));
+    int best = 2;  // Up, which leaves a row like the one above it all zeros
+    if (r == 0 || !std::equal(row, row + row_size, above)) {
+      long least = -1;
+      for (int type = 0; type < 5; ++type) {
+        const long sum = filter(type, row, above, row_size, nullptr);
+        if (least < 0 || sum < least) least = sum, best = type;
       }
-      if (best_sum < 0 || sum < best_sum) best_sum = sum, best = trial;
     }
-    raw += best;
+    out[0] = static_cast<std::uint8_t>(best);
+    filter(best, row, above, row_size, out + 1);
   }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string deflated(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                Z_BEST_COMPRESSION) != Z_OK)
-    throw std::bad_alloc();  // zlib's only failure with room enough
-  deflated.resize(size);
+  // zlib's best level with its search for a match cut from 4096 places to
+  // 32: on rows of repeated blocks a thirtieth of the time, a sixth more
+  // bytes.
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::bad_alloc();
+  deflateTune(&stream, 32, 258, 258, 32);
+  std::string deflated(deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(raw.data());
+  stream.avail_in = static_cast<uInt>(raw.size());
+  stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  stream.avail_out = static_cast<uInt>(deflated.size());
+  const int done = deflate(&stream, Z_FINISH);
+  deflated.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (done != Z_STREAM_END) throw std::bad_alloc();  // zlib's only failure with room enough
   return deflated;
 }
 
@@ -125,17 +148,18 @@ std::string png_data(int width, int height, std::span<const std::uint8_t> pixels
   const std::size_t columns = static_cast<std::size_t>(width), rows = static_cast<std::size_t>(height);
   const std::size_t row_size = (columns + per_byte - 1) / per_byte;
   std::vector<std::uint8_t> packed(row_size * rows);
-  for (std::size_t r = 0; r < rows; ++r)
-    for (std::size_t c = 0; c < columns; ++c) {
-      const int shift = 8 - depth * static_cast<int>(c % per_byte + 1);
-      packed[r * row_size + c / per_byte] |=
-          static_cast<std::uint8_t>(place[pixels[r * columns + c]] << shift);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::uint8_t* from = pixels.data() + r * columns;
+    std::uint8_t* to = packed.data() + r * row_size;
+    if (depth == 8) {
+      for (std::size_t c = 0; c < columns; ++c) to[c] = static_cast<std::uint8_t>(place[from[c]]);
+      continue;
     }
-  std::string image_data;
-  for (int type = 0; type <= 5; ++type) {
-    std::string trial = filtered_rows(packed, row_size, rows, type, type == 5);
-    if (image_data.empty() || trial.size() < image_data.size()) image_data = std::move(trial);
+    for (std::size_t c = 0; c < columns; ++c)
+      to[c / per_byte] |= static_cast<std::uint8_t>(
+          place[from[c]] << (8 - depth * static_cast<int>(c % per_byte + 1)));
   }
+  const std::string image_data = filtered_rows(packed, row_size, rows);
   std::string file = "\x89PNG\r\n\x1a\n";
   std::string header;
   append_u32(header, static_cast<std::uint32_t>(width));

@@ -17,8 +17,8 @@ struct Rgb {
 // the top, each the index of its colour among `colours`: a palette of only
 // the colours used, in the order of `colours` (neighbouring values have
 // neighbouring indices, which the PNG filters take out), at 1, 2 or 4 bits
-// a pixel where that holds them, the rows filtered and compressed by
-// whichever of the filters makes the file smallest, and nothing else in it.
+// a pixel where that holds them, each row by the filter that makes it
+// nearest zero, and nothing else in it.
 std::string png_data(int width, int height, std::span<const std::uint8_t> pixels,
                      std::span<const Rgb> colours);
 
