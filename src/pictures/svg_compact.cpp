@@ -79,14 +79,9 @@ double number(std::string_view text) {
 std::vector<double> numbers(std::string_view text) {
   std::vector<double> found;
   for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ' || text[at] == ',' || blank(text[at])) {
-      ++at;
-      continue;
-    }
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != ',' && !blank(text[end])) ++end;
-    found.push_back(number(text.substr(at, end - at)));
-    at = end;
+    const std::size_t end = std::min(text.find_first_of(" ,\n\t\r", at), text.size());
+    if (end > at) found.push_back(number(text.substr(at, end - at)));
+    at = end + 1;
   }
   return found;
 }
