@@ -9,7 +9,7 @@
 # tests run a report under.
 set -eu
 packages=(g++ cmake ninja-build pkg-config libncurses-dev nlohmann-json3-dev libplplot-dev
-          liblapacke-dev libpng-dev libfftw3-dev)
+          liblapacke-dev zlib1g-dev libfftw3-dev)
 # PETSc brings hypre, MUMPS and CHOLMOD (SuiteSparse) with it.
 study_packages=(petsc-dev openmpi-bin)
 arm64_lists=no
@@ -21,7 +21,7 @@ case "${1:-}" in
     packages+=(g++-aarch64-linux-gnu qemu-user python3)
     dpkg --print-foreign-architectures | grep -qx arm64 || arm64_lists=missing ;;
   *)
-    packages+=("${study_packages[@]}" libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+    packages+=("${study_packages[@]}" libgtest-dev libpng-dev libbenchmark-dev tmux clang libclang-rt-14-dev
                librsvg2-bin man-db python3 chromium locales)
     locale -a 2>/dev/null | grep -qx de_DE.utf8 || comma_locale=missing ;;
 esac

@@ -2,14 +2,15 @@
 #include "pictures/canvas.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <set>
 #include <utility>
 #include <string_view>
+#include <vector>
 
+#include "pictures/path_data.h"
 #include "pictures/svg_compact.h"
 
 namespace pictures {
@@ -68,23 +69,6 @@ bool has_svg_device() {
   return has;
 }
 
-// A number with two decimals and a decimal point whatever the locale.
-void append(std::string& text, double value) {
-  char digits[32];
-  text.append(
-      digits,
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr);
-}
-
-// A point as SVG coordinates: "12.50,300.00".
-std::string svg_point(PagePoint point) {
-  std::string text;
-  append(text, point.x);
-  text += ',';
-  append(text, point.y);
-  return text;
-}
-
 std::string hex(Rgb colour) {
   constexpr char kDigits[] = "0123456789abcdef";
   std::string text = "#";
@@ -97,25 +81,21 @@ std::string hex(Rgb colour) {
 void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
   auto to = [&](char command, double x, double y) {
     d += command;
-    append(d, x);
+    append_tenths(d, x);
     d += ',';
-    append(d, y);
+    append_tenths(d, y);
   };
   switch (marker) {
     case Marker::kCircle:  // two half circles
       to('M', p.x - r, p.y);
-      d += 'a';
-      append(d, r);
-      d += ',';
-      append(d, r);
-      d += " 0 1 0";
-      to(' ', 2 * r, 0);
-      d += 'a';
-      append(d, r);
-      d += ',';
-      append(d, r);
-      d += " 0 1 0";
-      to(' ', -2 * r, 0);
+      for (const double across : {2 * r, -2 * r}) {
+        d += 'a';
+        append_tenths(d, r);
+        d += ',';
+        append_tenths(d, r);
+        d += " 0 1 0";
+        to(' ', across, 0);
+      }
       break;
     case Marker::kSquare:
       to('M', p.x - 0.85 * r, p.y - 0.85 * r);
@@ -145,6 +125,9 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
 constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
 // Points of a line or markers nearer than this, in points, are not told apart.
 constexpr double kApart = 0.5;
+// A point this near, in points, to a line drawn through the points on each
+// side of it shows nothing that line does not.
+constexpr double kStraight = 0.1;
 
 }  // namespace
 
@@ -203,31 +186,73 @@ PagePoint Canvas::at(double x, double y) const {
   return {nx * width_, (1 - ny) * height_};
 }
 
+namespace {
+
+// The points of a line that a reader can tell apart from it, in order, its
+// ends always: first none within kApart of the one kept before it, then of
+// those none that stands within kStraight of the line between the points
+// kept on each side of it (Douglas and Peucker's: a span is kept whole where
+// no point between its ends stands farther from the line between them, else
+// split at the farthest).
+std::vector<PagePoint> points_seen(std::span<const PagePoint> points) {
+  std::vector<PagePoint> apart;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (apart.empty() || i + 1 == points.size() ||
+        std::max(std::fabs(points[i].x - apart.back().x), std::fabs(points[i].y - apart.back().y)) >= kApart)
+      apart.push_back(points[i]);
+  std::vector<bool> kept(apart.size(), false);
+  kept.front() = kept.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans = {{0, apart.size() - 1}};
+  while (!spans.empty()) {
+    const auto [from, to] = spans.back();
+    spans.pop_back();
+    const PagePoint a = apart[from], b = apart[to];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    double farthest = -1;
+    std::size_t at = from;
+    for (std::size_t i = from + 1; i < to; ++i) {
+      const PagePoint p = apart[i];
+      const double off = length > 0 ? std::fabs((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / length
+                                    : std::hypot(p.x - a.x, p.y - a.y);
+      if (off > farthest) farthest = off, at = i;
+    }
+    if (farthest <= kStraight) continue;
+    kept[at] = true;
+    spans.push_back({from, at});
+    spans.push_back({at, to});
+  }
+  std::vector<PagePoint> seen;
+  for (std::size_t i = 0; i < apart.size(); ++i)
+    if (kept[i]) seen.push_back(apart[i]);
+  return seen;
+}
+
+}  // namespace
+
 void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;
-  over_ += "<polyline fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
-  append(over_, width);
-  over_ += "\" stroke-linejoin=\"round\"";
-  if (dash == Dash::kDashed) over_ += " stroke-dasharray=\"6,4\"";
-  if (dash == Dash::kDotted) over_ += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
-  over_ += " points=\"";
-  // No more points than a reader can tell apart: one within a fraction of
-  // a point of the last one drawn is left out, the line's end never.
-  const PagePoint* last = nullptr;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const PagePoint& point = points[i];
-    if (last != nullptr && i + 1 < points.size() &&
-        std::max(std::fabs(point.x - last->x), std::fabs(point.y - last->y)) < kApart)
-      continue;
-    over_ += svg_point(point) + ' ';
-    last = &point;
-  }
-  over_.back() = '"';
-  over_ += "/>\n";
+  std::string style = " fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
+  append_tenths(style, width);
+  style += "\" stroke-linejoin=\"round\"";
+  if (dash == Dash::kDashed) style += " stroke-dasharray=\"6,4\"";
+  if (dash == Dash::kDotted) style += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
+  // Lines drawn alike one after another are one path, a subpath each.
+  if (style != line_style_) end_lines();
+  line_style_ = style;
+  // No more points than a reader can tell apart.
+  const std::vector<PagePoint> seen = points_seen(points);
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    i == 0 ? lines_.move(seen[i].x, seen[i].y) : lines_.line(seen[i].x, seen[i].y);
+}
+
+void Canvas::end_lines() {
+  if (!lines_.empty()) over_ += "<path" + line_style_ + " d=\"" + lines_.take() + "\"/>";
+  line_style_.clear();
 }
 
 void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colour, double size) {
   if (points.empty()) return;
+  end_lines();
   // Each shape once, as a marker of its own, and the points as the
   // vertices of an unstroked line that shows it at each: a few bytes a point.
   std::string shape = "<path fill=\"" + hex(colour) + "\" stroke=\"#ffffff\" stroke-width=\"0.6\" d=\"";
@@ -237,50 +262,29 @@ void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colou
   if (defined == marker_shapes_.end()) {
     defined = marker_shapes_.insert(defined, shape);
     over_ += "<defs><marker id=\"m" + std::to_string(defined - marker_shapes_.begin()) +
-             "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>\n";
+             "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>";
   }
-  over_ += "<polyline fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
-           std::to_string(defined - marker_shapes_.begin()) + ")\" points=\"";
+  over_ += "<path fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
+           std::to_string(defined - marker_shapes_.begin()) + ")\" d=\"";
   // A marker drawn where one of the same is already, in the same square of
   // the page a fraction of a point wide, is left out.
   std::set<std::pair<long, long>> drawn;
+  PathData d;
   for (const PagePoint& point : points)
     if (drawn.emplace(std::lround(point.x / kApart), std::lround(point.y / kApart)).second)
-      over_ += svg_point(point) + ' ';
-  over_.back() = '"';
-  over_ += "/>\n";
+      d.empty() ? d.move(point.x, point.y) : d.line(point.x, point.y);
+  over_ += d.take() + "\"/>";
 }
 
 void Canvas::image(PagePoint from, PagePoint to, int columns, int rows,
                    std::span<const std::uint8_t> cells, std::span<const Rgb> colours, int block) {
-  const std::size_t width = static_cast<std::size_t>(columns * block);
-  const std::size_t height = static_cast<std::size_t>(rows * block);
-  std::vector<std::uint8_t> pixels(width * height);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
-    // A row of cells as a row of pixels, then its copies below it.
-    const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(row * block * width);
-    for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column)
-      std::fill_n(first + static_cast<std::ptrdiff_t>(column * block), block,
-                  cells[row * columns + column]);
-    for (int copy = 1; copy < block; ++copy)
-      std::copy_n(first, width, first + static_cast<std::ptrdiff_t>(copy * width));
-  }
-  under_ += "<image x=\"";
-  append(under_, from.x);
-  under_ += "\" y=\"";
-  append(under_, from.y);
-  under_ += "\" width=\"";
-  append(under_, to.x - from.x);
-  under_ += "\" height=\"";
-  append(under_, to.y - from.y);
-  // Cells as blocks, not blurred, where the viewer can.
-  under_ +=
-      "\" preserveAspectRatio=\"none\" style=\"image-rendering:pixelated\" "
-      "xlink:href=\"";
-  under_ += png_data(static_cast<int>(width), static_cast<int>(height), pixels, colours) + "\"/>\n";
+  images_.push_back({from.x, from.y, to.x - from.x, to.y - from.y, columns, rows, block,
+                     std::vector<std::uint8_t>(cells.begin(), cells.end()),
+                     std::vector<Rgb>(colours.begin(), colours.end())});
 }
 
 std::string Canvas::finish() {
+  end_lines();
   stream_.reset();
   if (!complaint.empty()) throw PlottingError("the plotting library failed: " + complaint);
   std::string text = compact_svg(text_ != nullptr ? std::string_view(text_, size_) : "");
@@ -291,7 +295,7 @@ std::string Canvas::finish() {
   if (below == std::string::npos || end == std::string::npos || end < below)
     throw PlottingError("the plotting library wrote no picture");
   text.insert(end, over_);
-  text.insert(below + 2, "\n" + under_);
+  text.insert(below + 2, placed_images(images_));
   return text;
 }
 

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/png_image.h"
+#include "pictures/image_sheet.h"
+#include "pictures/path_data.h"
 
 namespace pictures {
 
@@ -89,7 +90,13 @@ class Canvas {
   std::size_t size_ = 0;
   FILE* file_ = nullptr;
   std::unique_ptr<plstream> stream_;
-  std::string under_, over_;  // the elements of our own, below and above PLplot's
+  // The lines drawn alike since the last other element of ours: their
+  // path's style and data.
+  void end_lines();
+  std::string line_style_;
+  PathData lines_;
+  std::vector<PlacedImage> images_;  // below PLplot's drawing
+  std::string over_;                 // our elements above it
   // The markers' shapes defined so far, each named "m" and its place here.
   std::vector<std::string> marker_shapes_;
 };

@@ -135,9 +135,16 @@ void Publisher::make(const GridSummary& summary, const Grid& grid) {
                     packed_grid});
   }
   packed_grid.reset();  // its descriptor closed, for the files below
-  for (const ReportFile& file : documents::report_files())
-    if (wanted(file) && !file.picture())
+  // A page may have been written already, for a picture that failed while
+  // the others were started: one that cannot be written now, with what is
+  // missing since, is not left linking it.
+  for (const ReportFile& file : documents::report_files()) {
+    if (!wanted(file) || file.picture()) continue;
+    if (file.content == Content::kGridPage || file.content == Content::kPage)
+      rewrite(file, summary, grid);
+    else
       settle(file, summary, attempt(file, file.name(summary), grid, grids_));
+  }
 }
 
 std::optional<std::string> Publisher::draw(std::string_view message) const {

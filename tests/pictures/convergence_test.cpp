@@ -17,6 +17,11 @@
 
 namespace {
 
+// How far a line drawn may stand from a value it shows, in points: its
+// points written to a tenth, and a point left out where the line through
+// its neighbours passes within a tenth of it.
+constexpr double kSeen = 0.16;
+
 using namespace picture_style;
 
 // On the 3 by 3 grid Gauss-Seidel and the conjugate gradient end exact, at
@@ -97,7 +102,14 @@ TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
     const std::size_t n = seen.true_error_history.size();
     ASSERT_GE(n, 8u) << s;
     const auto truth = svg_reading::lines(svg, kColours[s], kTruth).at(0);
-    ASSERT_EQ(truth.size(), n) << s;
+    // Every iteration's true error on the line drawn, to what a reader can
+    // see: y = a + b log10(e), a and b from its ends, which are drawn.
+    const std::vector<double>& e = seen.true_error_history;
+    ASSERT_LE(truth.size(), n) << s;
+    const double b = (truth.back().y - truth.front().y) / std::log10(e[n - 1] / e[0]);
+    for (std::size_t k = 0; k < n; ++k)
+      ASSERT_NEAR(svg_reading::y_at(truth, svg_reading::x_of(truth, k, n)),
+                  truth.front().y + b * std::log10(e[k] / e[0]), kSeen) << s << " iteration " << k;
     const svg_reading::Point star = svg_reading::markers(svg, kColours[s]).at(1).at(0);
     EXPECT_NEAR(star.x, truth.back().x, 0.02) << s;
     EXPECT_NEAR(star.y, truth.back().y, 0.02) << s;
@@ -114,7 +126,9 @@ TEST(Pictures, TheTrueErrorAndThePredictionBesideTheStoppingTest) {
       return (b.y - a.y) / (b.x - a.x);
     };
     ASSERT_TRUE(seen.observed_factor.has_value()) << s;
-    EXPECT_NEAR(slope(predicted[0], predicted[1]) / slope(truth[n - 1 - m], truth[n - 1]),
+    const svg_reading::Point quarter{svg_reading::x_of(truth, n - 1 - m, n),
+                                     svg_reading::y_at(truth, svg_reading::x_of(truth, n - 1 - m, n))};
+    EXPECT_NEAR(slope(predicted[0], predicted[1]) / slope(quarter, truth.back()),
                 std::log(seen.predicted_factor) / std::log(*seen.observed_factor), 0.01)
         << s;
   }
@@ -137,10 +151,14 @@ TEST(Pictures, TheDiscretisationErrorABand) {
   const std::size_t k = *grid.analysis.runs[2].below_discretisation_max;
   // Its height in the plot's points a decade, read off the true error's line.
   const std::vector<double>& e = grid.analysis.runs[2].true_error_history;
-  const double decade = (truth.at(k).y - truth.at(0).y) / std::log10(e[0] / e[k]);
-  EXPECT_NEAR(band[0].height, decade * std::log10(d.max / d.rms), 0.05);
-  EXPECT_GT(truth.at(k).y, band[0].y) << "step " << k << " inside the band";
-  EXPECT_LE(truth.at(k - 1).y, band[0].y) << "the one before it above";
+  const std::size_t n = e.size();
+  const auto y = [&](std::size_t step) {
+    return svg_reading::y_at(truth, svg_reading::x_of(truth, step, n));
+  };
+  const double decade = (y(k) - y(0)) / std::log10(e[0] / e[k]);
+  EXPECT_NEAR(band[0].height, decade * std::log10(d.max / d.rms), 0.1);
+  EXPECT_GT(y(k), band[0].y) << "step " << k << " inside the band";
+  EXPECT_LE(y(k - 1), band[0].y) << "the one before it above";
   EXPECT_TRUE(svg_reading::shows(
       svg, "x*'s discretisation error |x* - u|, rms to max: iterating below it buys nothing"));
 }

@@ -36,10 +36,11 @@ TEST(Pictures, TheSweepAgainstTheTheory) {
     const std::vector<svg_reading::Point>& runs = squares[2 * panel];
     ASSERT_EQ(runs.size(), sweep.size()) << panel;
     ASSERT_EQ(squares[2 * panel + 1].size(), 1u) << panel;
-    // The factors by 0.05 stand evenly apart, the 0.01 ones between them.
+    // The factors by 0.05 stand evenly apart, the 0.01 ones between them,
+    // to the tenth of a point that places them.
     const double step = (runs.back().x - runs.front().x) / (sweep.back().omega - sweep.front().omega);
     for (std::size_t r = 0; r < sweep.size(); ++r)
-      EXPECT_NEAR(runs[r].x - runs[0].x, (sweep[r].omega - sweep[0].omega) * step, 0.05)
+      EXPECT_NEAR(runs[r].x - runs[0].x, (sweep[r].omega - sweep[0].omega) * step, 0.15)
           << panel << " " << sweep[r].omega;
   }
   const auto predicted = svg_reading::lines(svg, kInk, kPrediction);

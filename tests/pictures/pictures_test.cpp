@@ -90,7 +90,7 @@ TEST(ReportPictures, EdgeCasesDrawQuietly) {
     if (c.exact) pictures.push_back(pictures::error_svg(grid));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
     for (const std::string& svg : pictures) {
-      EXPECT_TRUE(svg.starts_with("<?xml")) << c.name;
+      EXPECT_TRUE(svg.starts_with("<svg ")) << c.name;
       EXPECT_NE(svg.find("</svg>"), std::string::npos) << c.name;
     }
   }

@@ -50,7 +50,7 @@ TEST(PngImage, OnlyTheColoursUsed) {
     const Palette palette = palette_of(file);
     EXPECT_EQ(palette.colours, c.used);
     EXPECT_EQ(palette.depth, c.depth);
-    const std::string svg = "<image x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"" + data + "\"/>";
+    const std::string svg = "<image x=\"0\" y=\"0\" width=\"4\" height=\"2\" href=\"" + data + "\"/>";
     const std::vector<svg_reading::Image> images = svg_reading::images(svg);
     ASSERT_EQ(images.size(), 1u);
     ASSERT_EQ(images[0].pixels.size(), c.pixels.size());

@@ -25,10 +25,16 @@ TEST(Pictures, TheConjugateGradientInItsOwnNorm) {
     const auto energy = svg_reading::lines(svg, kHestenesStiefel, kMeasured);
     const auto bound = svg_reading::lines(svg, kInk, kPrediction);
     ASSERT_FALSE(energy.empty() || bound.empty()) << named(g);
-    ASSERT_EQ(energy[0].size(), grid.analysis.runs[2].energy_error_history.size()) << named(g);
-    ASSERT_EQ(bound[0].size(), energy[0].size()) << named(g);
-    for (std::size_t k = 0; k < energy[0].size(); ++k)
-      EXPECT_GT(energy[0][k].y, bound[0][k].y) << named(g) << " step " << k << ": below the bound";
+    // Both drawn from step 0 to the last; at each step, on the lines drawn.
+    const std::size_t n = grid.analysis.runs[2].energy_error_history.size();
+    EXPECT_LE(energy[0].size(), n) << named(g);
+    EXPECT_NEAR(bound[0].front().x, energy[0].front().x, 0.05) << named(g);
+    EXPECT_NEAR(bound[0].back().x, energy[0].back().x, 0.05) << named(g);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double x = svg_reading::x_of(energy[0], k, n);
+      EXPECT_GT(svg_reading::y_at(energy[0], x), svg_reading::y_at(bound[0], x))
+          << named(g) << " step " << k << ": below the bound";
+    }
 
     const auto lambdas = svg_reading::lines(svg, kInk, kLevel);
     ASSERT_EQ(lambdas.size(), 3u) << "lambda_min, lambda_max and the legend's sample";

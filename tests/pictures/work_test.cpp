@@ -55,8 +55,10 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
     std::size_t k = 0;
     for (std::size_t drawn = 0; drawn < lines[s].size(); ++drawn, ++k) {
       const double x = lines[s][drawn].x;
-      while (k < n && std::fabs(x - (x0 + c * each * k)) > 0.03) ++k;
-      ASSERT_NEAR(x, x0 + c * each * k, 0.03) << s << " " << k;
+      // Within what points written to a tenth of a point, and a fit through
+      // them, can be off.
+      while (k < n && std::fabs(x - (x0 + c * each * k)) > 0.15) ++k;
+      ASSERT_NEAR(x, x0 + c * each * k, 0.15) << s << " " << k;
     }
     EXPECT_EQ(k, n + 1) << s;
   }
