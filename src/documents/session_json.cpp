@@ -59,22 +59,18 @@ void session_json(const record::SessionFacts& facts, const analysis::Summaries& 
   document["scaling"] = scaling_document(grids);
   document["grids"] = ordered_json::array();
   // The document with no grids ends '"grids": []', the array closed, and
-  // '}': the grids go between its brackets, each entry indented two levels
-  // deeper than on its own, as the whole document would have it.
+  // '}': the grids go between its brackets, each on a line of its own, on
+  // one line as a grid's own document is (a third smaller than indented).
   constexpr std::string_view kEmptyEnd = "[]\n}\n";
   const std::string head = json_text(document);
   put(std::string_view(head).substr(0, head.size() - kEmptyEnd.size()));
   if (grids.empty()) return put(kEmptyEnd);
-  const char* between = "[\n";
+  const char* between = "[\n  ";
   for (const analysis::GridSummary& grid : grids) {
-    std::string text = "  ";
-    for (char c : grid_entry(grid).dump(1, ' ', false, ordered_json::error_handler_t::replace)) {
-      text += c;
-      if (c == '\n') text += "  ";
-    }
+    const std::string text = json_text(grid_entry(grid), Layout::kOneLine);
     put(between);
-    put(text);
-    between = ",\n";
+    put(std::string_view(text).substr(0, text.size() - 1));  // its line ended below
+    between = ",\n  ";
   }
   put("\n ]\n}\n");
 }

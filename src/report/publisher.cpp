@@ -36,10 +36,10 @@ using documents::ReportFile;
 
 constexpr std::chrono::seconds kSessionPace{1};  // the least time between the session's files
 // The session's files name every grid, so that writing them takes longer
-// the longer the session: they wait until it has grown by a tenth since
-// they were last written, so that their writing comes to the same share of
-// each grid however many came before it.
-constexpr std::size_t kSessionGrowth = 10;  // a grid more in this many
+// the longer the session: they wait until it has doubled since they were
+// last written, so that all their writings come to at most three times
+// what the last one writes: a bounded number of bytes a grid however many
+// came before it.
 // And they wait this many times as long as they last took to write, so
 // that on slow storage too they take a bounded share of the session's time.
 constexpr int kSessionShare = 10;
@@ -88,7 +88,7 @@ void Publisher::publish(analysis::AnalysedGrid grid) {
   session_behind_ = true;
   const std::size_t grown = grids_.size() - grids_in_session_files_;
   if (!session_written_ || (clock_() - *session_written_ >= session_pace_ &&
-                            grown * kSessionGrowth >= grids_in_session_files_))
+                            grown >= grids_in_session_files_))
     write_session_files();
 }
 

@@ -58,8 +58,9 @@ TEST(SessionJson, TheSessionNamesItsPace) {
   }
 }
 
-// session.json, written a grid at a time, is the text of its whole document
-// as the report writes every JSON file: the same layout, key for key.
+// session.json, written a grid at a time, is its whole document: the
+// session's facts indented as the report writes a JSON file, and each grid
+// on a line of its own as a grid's own document is written.
 TEST(SessionJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
   analysis::Summaries grids;
   for (int number = 1; number <= 3; ++number)
@@ -71,9 +72,18 @@ TEST(SessionJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
       text += piece;
       ++pieces;
     });
-    const auto whole = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(documents::json_text(whole), text) << session.size() << " grids";
-    EXPECT_EQ(whole["grids"].size(), session.size());
+    auto whole = nlohmann::ordered_json::parse(text);
+    ASSERT_EQ(whole["grids"].size(), session.size());
+    // The head as the document without grids ends before its '[]\n}\n'.
+    std::string lines;
+    for (const auto& grid : whole["grids"]) {
+      const std::string line = documents::json_text(grid, documents::Layout::kOneLine);
+      lines += (lines.empty() ? "[\n  " : ",\n  ") + line.substr(0, line.size() - 1);
+    }
+    whole["grids"] = nlohmann::ordered_json::array();
+    std::string expected = documents::json_text(whole);
+    if (!session.empty()) expected.replace(expected.size() - 5, 5, lines + "\n ]\n}\n");
+    EXPECT_EQ(expected, text) << session.size() << " grids";
     EXPECT_GT(pieces, session.size()) << "a piece a grid at the least";
   }
 }

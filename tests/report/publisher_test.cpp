@@ -1,5 +1,5 @@
 // Publishing: a grid's own files at once, the session's at most once a
-// second, when the session has grown by a tenth, and at its end; and a long
+// second, when the session has doubled, and at its end; and a long
 // session's memory that grows by no more than a summary a grid. The heap is
 // measured by counting every allocation of this program, and its peak
 // taken.
@@ -52,8 +52,9 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
     int at_ms;                          // the grid ends then
     std::vector<std::size_t> expected;  // grids in session.json and in index.html, scaling
   };
-  const Step steps[] = {{0, {1, 1, 0}},    {400, {1, 1, 0}},  {999, {1, 1, 0}}, {1000, {4, 4, 1}},
-                        {1999, {4, 4, 1}}, {2000, {6, 6, 1}}, {2100, {6, 6, 1}}};
+  const Step steps[] = {{0, {1, 1, 0}},    {400, {1, 1, 0}},  {999, {1, 1, 0}},
+                        {1000, {4, 4, 1}}, {1999, {4, 4, 1}}, {1999, {4, 4, 1}},
+                        {1999, {4, 4, 1}}, {2000, {8, 8, 1}}, {2100, {8, 8, 1}}};
   int number = 0;
   for (const Step& step : steps) {
     now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(step.at_ms);
@@ -65,7 +66,7 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
     EXPECT_EQ(in_session_files(), step.expected) << "grid " << number << " at " << step.at_ms;
   }
   publisher.finish();
-  EXPECT_EQ(in_session_files(), (std::vector<std::size_t>{7, 7, 1})) << "at the end";
+  EXPECT_EQ(in_session_files(), (std::vector<std::size_t>{9, 9, 1})) << "at the end";
   std::vector<std::string> present;  // the pictures drawn by then
   for (const auto& entry : fs::directory_iterator(directory))
     present.push_back(entry.path().filename().string());
@@ -78,9 +79,9 @@ TEST(ReportPublisher, TheSessionsFilesAtMostOnceASecondAndAtTheEnd) {
 }
 
 // Once the session's files name many grids, they wait for the session to
-// grow by a tenth, however long since they were last written: writing them
-// takes longer the more grids they name.
-TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
+// double, however long since they were last written: writing them takes
+// longer the more grids they name.
+TEST(ReportPublisher, TheSessionsFilesWaitForTheSessionToDouble) {
   const ScratchDirectory scratch("varno-report");
   const fs::path& directory = scratch.path();
   std::chrono::steady_clock::time_point now{};
@@ -94,7 +95,8 @@ TEST(ReportPublisher, TheSessionsFilesWaitForATenthMoreGrids) {
     int at_s;
     std::size_t named;  // by session.json after them
   };
-  const Step steps[] = {{1, 0, 1}, {19, 1, 20}, {1, 5, 20}, {1, 9, 22}, {2, 20, 22}, {1, 20, 25}};
+  const Step steps[] = {{1, 0, 1},   {19, 1, 20},  {1, 5, 20}, {18, 9, 20},
+                        {1, 9, 40},   {39, 20, 40}, {1, 20, 80}};
   int number = 0;
   for (const Step& step : steps) {
     for (int g = 0; g < step.grids; ++g) {
@@ -124,7 +126,7 @@ TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
   {
     report::Claimed claim = report::Directory::claim(directory);
     ASSERT_TRUE(claim.directory) << claim.refusal;
-    // The session's files every hundredth grid.
+    // The session's files at most every hundredth grid.
     report::Publisher publisher(std::move(*claim.directory), {}, [&] { return now; });
     constexpr int kEarly = 200, kLate = 1200;
     int number = 0;
