@@ -17,7 +17,7 @@ using analysis::Reach;
 using format::counted;
 using format::three_significant;
 
-std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text + "</td>"; }
+std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text; }
 
 std::string milliseconds(double seconds) { return three_significant(seconds * 1000) + " ms"; }
 
@@ -67,7 +67,7 @@ std::string ranking(const AnalysedGrid& grid, std::size_t level) {
             milliseconds(reach.seconds) + " (" + counted(reach.iterations, unit(grid.record.runs[s])) +
             ")";
   }
-  return html + "</li>\n";
+  return html + "\n";
 }
 
 }  // namespace
@@ -92,25 +92,24 @@ std::string equal_accuracy(const AnalysedGrid& grid) {
       "cell: its first iteration k at or below the level (a sweep, or a step of the conjugate "
       "gradient; * past the timed run's stop), and its time, the run's median time per "
       "iteration, timed alone, times k.</p>\n<table class=\"reach\">\n"
-      "<tr><th class=\"name\">solver</th><th class=\"name\">outcome</th>";
+      "<tr><th class=\"name\">solver<th class=\"name\">outcome";
   for (std::size_t at = 0; at < std::size(analysis::kAccuracyNames); ++at)
-    html += "<th" + std::string(level_class(at)) + ">" + analysis::kAccuracyNames[at] + "</th>";
-  html += "</tr>\n";
+    html += "<th" + std::string(level_class(at)) + ">" + analysis::kAccuracyNames[at];
+  html += "\n";
   for (int s = 0; s < 3; ++s) {
     const record::RunRecord& run = grid.record.runs[s];
     const analysis::RunAnalysis& seen = grid.analysis.runs[s];
     const char* ended = record::outcome(run.solver, run.ifail);
     html += "<tr class=\"reach\">" + name_cell(run_name(grid, s)) +
-            "<td class=\"name outcome " + outcome_class(ended) + "\">" + ended + "</td>";
+            "<td class=\"name outcome " + outcome_class(ended) + "\">" + ended;
     for (std::size_t at = 0; at < std::size(analysis::kAccuracyNames); ++at) {
       const std::optional<Reach>& reach = seen.to_reach[at];
       html += "<td" + std::string(level_class(at)) + ">" +
               (reach ? std::to_string(reach->iterations) + (reach->beyond_stop ? "*" : "") + " " +
                            unit(run) + "s, " + milliseconds(reach->seconds)
-                     : unreached(seen)) +
-              "</td>";
+                     : unreached(seen));
     }
-    html += "</tr>\n";
+    html += "\n";
   }
   html += kTableEnd;
 
@@ -126,7 +125,7 @@ std::string equal_accuracy(const AnalysedGrid& grid) {
     const analysis::DirectSolve& solve = grid.analysis.direct[d];
     html += "<li>" + std::string(solve.method) + ": " + milliseconds(solve.seconds) +
             ", residual " + format::digits(solve.residual, std::chars_format::scientific, 1) +
-            (d == grid.analysis.exact_best ? " (x*)" : "") + "</li>\n";
+            (d == grid.analysis.exact_best ? " (x*)" : "") + "\n";
   }
   return html + "</ul>\n";
 }

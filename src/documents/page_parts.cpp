@@ -15,30 +15,31 @@
 namespace documents {
 namespace {
 
-constexpr const char* kStyle = R"(body { font-family: sans-serif; margin: 1em; color: #222; }
-h1 { font-size: 1.5em; }
-p.facts { color: #444; }
-dl.key { display: grid; grid-template-columns: max-content auto; gap: 0.2em 1em; }
-dl.key dt { font-weight: bold; }
-dl.key dd { margin: 0; }
-table { border-collapse: collapse; margin-bottom: 1em; }
-th, td { padding: 0.3em 0.8em; text-align: right; border-bottom: 1px solid #ddd; }
-th { background: #f0f0f0; }
-td.name, th.name { text-align: left; }
-tr.grid td { border-top: 2px solid #888; font-weight: bold; text-align: left; }
-td.best { background: #d8f0d0; font-weight: bold; }
-.break { background: #fbd3a8; }
-.limit { background: #f8eb9c; }
-.singular, .input-error, .unknown { background: #f2b8b8; }
-div.pictures { display: flex; flex-wrap: wrap; align-items: flex-start; }
-figure { margin: 0; box-sizing: border-box; padding: 0.3em; }
-figure.half { width: 50%; }
-figure.whole { width: 100%; }
-figure img { width: 100%; height: auto; }
-figure.missing { border: 2px dashed #c00; color: #c00; }
-h2 { font-size: 1.2em; margin-top: 1.5em; }
-p.about { color: #444; max-width: 60em; }
-th.level, td.level { background: #e4eefa; }
+// A rule a line, written tightly: every page carries it.
+constexpr const char* kStyle = R"(body{font-family:sans-serif;margin:1em;color:#222}
+h1{font-size:1.5em}
+p.facts{color:#444}
+dl.key{display:grid;grid-template-columns:max-content auto;gap:0.2em 1em}
+dl.key dt{font-weight:bold}
+dl.key dd{margin:0}
+table{border-collapse:collapse;margin-bottom:1em}
+th,td{padding:0.3em 0.8em;text-align:right;border-bottom:1px solid #ddd}
+th{background:#f0f0f0}
+td.name,th.name{text-align:left}
+tr.grid td{border-top:2px solid #888;font-weight:bold;text-align:left}
+td.best{background:#d8f0d0;font-weight:bold}
+.break{background:#fbd3a8}
+.limit{background:#f8eb9c}
+.singular,.input-error,.unknown{background:#f2b8b8}
+div.pictures{display:flex;flex-wrap:wrap;align-items:flex-start}
+figure{margin:0;box-sizing:border-box;padding:0.3em}
+figure.half{width:50%}
+figure.whole{width:100%}
+figure img{width:100%;height:auto}
+figure.missing{border:2px dashed #c00;color:#c00}
+h2{font-size:1.2em;margin-top:1.5em}
+p.about{color:#444;max-width:60em}
+th.level,td.level{background:#e4eefa}
 )";
 
 // The words of the outcomes, as the grid files name them.
@@ -165,31 +166,31 @@ const char* data_words(Content content) {
 std::string key() {
   std::string html =
       "<dl class=\"key\">\n"
-      "<dt>x*</dt><dd>the exact solution of the grid's equations: the same system solved "
+      "<dt>x*<dd>the exact solution of the grid's equations: the same system solved "
       "directly in double precision (a band Cholesky and a sine transform, the one of smaller "
-      "residual), so that |x - x*| is the solver's own error, not the discretisation's</dd>\n"
-      "<dt>error measure ERRN</dt><dd>Gauss-Seidel and SOR: the largest change of a node in a "
-      "sweep; Hestenes-Stiefel: the largest residual |A*x - B|</dd>\n"
-      "<dt>error reduction</dt><dd>ERRN/ERR0, the run's last error measure over its first, as "
+      "residual), so that |x - x*| is the solver's own error, not the discretisation's\n"
+      "<dt>error measure ERRN<dd>Gauss-Seidel and SOR: the largest change of a node in a "
+      "sweep; Hestenes-Stiefel: the largest residual |A*x - B|\n"
+      "<dt>error reduction<dd>ERRN/ERR0, the run's last error measure over its first, as "
       "the screen shows it: every converged run ends just below " + format::stopping_factor() +
-      "</dd>\n"
-      "<dt>time, ms</dt><dd>the median of " + std::to_string(analysis::kTimingRepeats) +
+      "\n"
+      "<dt>time, ms<dd>the median of " + std::to_string(analysis::kTimingRepeats) +
       " timings of the run by the monotonic clock, off the screen while nothing else of the "
       "session ran, to three significant digits, with the least and the greatest; beside it "
-      "the screen's own CPU seconds of the timed run</dd>\n"
-      "<dt>ERRN/(1 - rho)</dt><dd>Gauss-Seidel's and SOR's last change over one less the "
-      "theory's factor: the error that a user of the screen alone could estimate</dd>\n"
-      "<dt>outcome</dt><dd>";
+      "the screen's own CPU seconds of the timed run\n"
+      "<dt>ERRN/(1 - rho)<dd>Gauss-Seidel's and SOR's last change over one less the "
+      "theory's factor: the error that a user of the screen alone could estimate\n"
+      "<dt>outcome<dd>";
   for (const OutcomeWords& words : kOutcomes) {
     if (&words != kOutcomes) html += "; ";
     html += "<span class=\"" + outcome_class(words.outcome) + "\">" + words.outcome +
             "</span>: " + words.meaning;
   }
   return html +
-         " (IFAIL's codes differ by solver: the outcome names them alike)</dd>\n"
-         "<dt>marked</dt><dd>the best of a column within a grid, among the runs that "
+         " (IFAIL's codes differ by solver: the outcome names them alike)\n"
+         "<dt>marked<dd>the best of a column within a grid, among the runs that "
          "converged; equal shown figures are marked alike, and so are times whose spreads "
-         "overlap the best one's: a tie</dd>\n</dl>\n";
+         "overlap the best one's: a tie\n</dl>\n";
 }
 
 // A paced session says so after its facts: its runs' times are the pace's.
@@ -265,9 +266,9 @@ std::string page_start(const std::string& title, const record::SessionFacts& fac
 }
 
 std::string table_start() {
-  std::string html = "<table>\n<tr><th class=\"name\">solver</th><th class=\"name\">outcome</th>";
-  for (const Figure& figure : kFigures) html += "<th>" + std::string(figure.heading) + "</th>";
-  return html + "</tr>\n";
+  std::string html = "<table>\n<tr><th class=\"name\">solver<th class=\"name\">outcome";
+  for (const Figure& figure : kFigures) html += "<th>" + std::string(figure.heading);
+  return html + "\n";
 }
 
 std::string grid_rows(const GridSummary& grid, bool linked) {
@@ -276,7 +277,7 @@ std::string grid_rows(const GridSummary& grid, bool linked) {
     name = "<a href=\"" + report_file(Content::kGridPage).name(grid) + "\">" + name + "</a>";
   std::string html = "<tr class=\"grid\"><td colspan=\"" + std::to_string(kColumns) + "\">" + name +
                      ", " + std::to_string(grid.nodes()) + " nodes, " +
-                     std::to_string(grid.unknowns()) + " unknowns</td></tr>\n";
+                     std::to_string(grid.unknowns()) + " unknowns\n";
   std::optional<std::string> best[std::size(kFigures)];
   for (std::size_t f = 0; f < std::size(kFigures); ++f)
     if (kFigures[f].ranked) best[f] = best_shown(kFigures[f], grid);
@@ -284,7 +285,7 @@ std::string grid_rows(const GridSummary& grid, bool linked) {
   for (const analysis::RunSummary& run : grid.runs) {
     const char* ended = record::outcome(run.solver, run.ifail);
     html += "<tr><td class=\"name\">" + std::string(record::solver_name(run.solver)) +
-            "</td><td class=\"name outcome " + outcome_class(ended) + "\">" + ended + "</td>";
+            "<td class=\"name outcome " + outcome_class(ended) + "\">" + ended;
     for (std::size_t f = 0; f < std::size(kFigures); ++f) {
       const Figure& figure = kFigures[f];
       const std::optional<double> value = figure.value(run);
@@ -297,9 +298,9 @@ std::string grid_rows(const GridSummary& grid, bool linked) {
       } else if (figure.timed) {
         marked = false;  // untimed: never ranked
       }
-      html += (marked ? "<td class=\"best\">" : "<td>") + shown + "</td>";
+      html += (marked ? "<td class=\"best\">" : "<td>") + shown;
     }
-    html += "</tr>\n";
+    html += "\n";
   }
   return html;
 }

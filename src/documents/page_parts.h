@@ -29,6 +29,10 @@ std::string page_head(const std::string& title);
 std::string facts_paragraph(const std::string& program, const record::SessionFacts& facts);
 inline constexpr const char* kPageEnd = "</body>\n</html>\n";
 
+// The pages' tables write a row a line, and their lists and the key an item
+// a line, without the end tags HTML lets a page leave out (a cell's, a
+// row's, an item's, a term's): every page carries hundreds of them.
+//
 // The table of runs: its head row, a grid's rows (the first naming the
 // grid, linked to the grid's page when `linked`; the best figure of a
 // column marked among the runs that converged), and its end.

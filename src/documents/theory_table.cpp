@@ -16,8 +16,8 @@ using analysis::Theory;
 using format::counted;
 using format::five_significant;
 
-std::string cell(const std::string& text) { return "<td>" + text + "</td>"; }
-std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text + "</td>"; }
+std::string cell(const std::string& text) { return "<td>" + text; }
+std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text; }
 constexpr const char* kNone = "&ndash;";
 
 std::string factor(double value) { return format::digits(value, std::chars_format::fixed, 5); }
@@ -60,7 +60,7 @@ std::string theory_row(const std::string& name, double predicted_factor,
                        std::optional<double> max_error, std::optional<double> estimated) {
   return "<tr class=\"theory\">" + name_cell(name) + cell(factor(predicted_factor)) +
          cell(observed ? factor(*observed) : kNone) + cell(predicted_count) + cell(measured) +
-         cell(stopping) + cell(error(max_error)) + cell(error(estimated)) + "</tr>\n";
+         cell(stopping) + cell(error(max_error)) + cell(error(estimated)) + "\n";
 }
 
 // A range of factors: one, or "low to high (tied)".
@@ -124,10 +124,10 @@ std::string theory_tables(const AnalysedGrid& grid) {
       " iterations, is pre-asymptotic; a conjugate gradient's run, on a grid of fewer than " +
       std::to_string(analysis::kAsymptoticUnknowns) +
       " unknowns. Pre-asymptotic runs stay out of the scaling laws.</p>\n"
-      "<table class=\"theory\">\n<tr><th class=\"name\">run</th><th>factor, predicted</th>"
-      "<th>factor, observed</th><th>iterations for the true error's fall, predicted</th>"
-      "<th>the same, measured</th><th>iterations the stopping test took</th>"
-      "<th>max |x - x*| at the stop</th><th>ERRN/(1 - rho) at the stop</th></tr>\n";
+      "<table class=\"theory\">\n<tr><th class=\"name\">run<th>factor, predicted"
+      "<th>factor, observed<th>iterations for the true error's fall, predicted"
+      "<th>the same, measured<th>iterations the stopping test took"
+      "<th>max |x - x*| at the stop<th>ERRN/(1 - rho) at the stop\n";
   for (int s = 0; s < 3; ++s) {
     const record::RunRecord& run = grid.record.runs[s];
     const RunAnalysis& seen = grid.analysis.runs[s];
@@ -151,13 +151,13 @@ std::string theory_tables(const AnalysedGrid& grid) {
   auto row = [](const char* name, const std::string& theirs, const std::string& measured,
                 const std::string& how) {
     return "<tr class=\"theory\">" + name_cell(name) + cell(theirs) + cell(measured) +
-           name_cell(how) + "</tr>\n";
+           name_cell(how) + "\n";
   };
   const auto& best = grid.analysis.omega_best_measured;
   const auto& best_stop = grid.analysis.omega_best_stopping_test;
   html +=
-      "<table class=\"spectrum\">\n<tr><th class=\"name\"></th><th>theory</th>"
-      "<th>measured</th><th class=\"name\">measured as</th></tr>\n";
+      "<table class=\"spectrum\">\n<tr><th class=\"name\"><th>theory"
+      "<th>measured<th class=\"name\">measured as\n";
   html += row("best SOR factor omega", five_digits(theory.omega_optimal), factors(best),
               "the sweep's factors (1.00 to 1.95, then by 0.01 around the best) at which the "
               "true error fell to " + format::stopping_factor() + " of its start in fewest iterations");

@@ -18,8 +18,8 @@ std::string error(double value) { return format::digits(value, std::chars_format
 std::string shared(const std::optional<double>& share) {
   return share ? percent(*share) : "&ndash;";
 }
-std::string cell(const std::string& text) { return "<td>" + text + "</td>"; }
-std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text + "</td>"; }
+std::string cell(const std::string& text) { return "<td>" + text; }
+std::string name_cell(const std::string& text) { return "<td class=\"name\">" + text; }
 
 // "(3, 2) 21.2 %, (2, 3) 21.2 %": the largest modes and their shares.
 std::string leading(const Modes& at, std::size_t count) {
@@ -36,21 +36,21 @@ std::string modes_row(const std::string& name, const Modes& at, bool stop) {
   return "<tr class=\"modes\">" + name_cell(name) +
          cell((stop ? "stop, " : "") + std::to_string(at.iteration)) + cell(shared(at.share_11)) +
          cell(shared(at.share_smooth)) + cell(shared(at.share_rough)) + name_cell(leading(at, 5)) +
-         "</tr>\n";
+         "\n";
 }
 
 // The modes of each run at its start and its stop.
 std::string modes_table(const analysis::AnalysedGrid& grid) {
   std::string html =
-      "<table class=\"modes\">\n<tr><th class=\"name\">run</th><th>k</th><th>mode (1, 1)</th>"
-      "<th>i, j &lt;= 3</th><th>rough</th><th class=\"name\">the largest modes (i, j)</th></tr>\n";
+      "<table class=\"modes\">\n<tr><th class=\"name\">run<th>k<th>mode (1, 1)"
+      "<th>i, j &lt;= 3<th>rough<th class=\"name\">the largest modes (i, j)\n";
   for (int s = 0; s < 3; ++s) {
     const std::vector<Modes>& modes = grid.analysis.runs[s].modes;
     const std::string name = record::solver_name(grid.record.runs[s].solver);
     if (modes.empty()) {
       html += "<tr class=\"modes\">" + name_cell(name) +
               "<td colspan=\"5\" class=\"name\">no modes: its replay did not end on its "
-              "solution</td></tr>\n";
+              "solution\n";
       continue;
     }
     html += modes_row(name, modes.front(), false);
@@ -141,9 +141,9 @@ std::string discretisation(const analysis::AnalysedGrid& grid) {
       " over the nodes a quarter of each side from the boundary, " + error(d.rms) +
       " as an rms. A run's true error below that is accuracy that the grid itself does not "
       "have: iterating on buys nothing of u.</p>\n<table class=\"below\">\n<tr><th "
-      "class=\"name\">run</th><th>iterations</th><th>max |x - x*| at the stop</th><th>below "
+      "class=\"name\">run<th>iterations<th>max |x - x*| at the stop<th>below "
       "the max, " +
-      error(d.max) + ", from</th><th>below the rms, " + error(d.rms) + ", from</th></tr>\n";
+      error(d.max) + ", from<th>below the rms, " + error(d.rms) + ", from\n";
   std::string verdicts;
   for (int s = 0; s < 3; ++s) {
     const record::RunRecord& run = grid.record.runs[s];
@@ -158,7 +158,7 @@ std::string discretisation(const analysis::AnalysedGrid& grid) {
     html += "<tr class=\"below\">" + name_cell(name) + cell(std::to_string(stop)) +
             cell(seen.max_error ? error(*seen.max_error) : "&ndash;") +
             cell(replayed ? from(seen.below_discretisation_max) : "&ndash;") +
-            cell(replayed ? from(seen.below_discretisation_rms) : "&ndash;") + "</tr>\n";
+            cell(replayed ? from(seen.below_discretisation_rms) : "&ndash;") + "\n";
     if (!replayed || !seen.max_error) continue;
     const std::optional<int> k = seen.below_discretisation_max;
     if (k && *k <= stop)

@@ -254,7 +254,7 @@ TEST_F(EdgeSession, TheRankingAtEqualAccuracy) {
         return (*run)["to_reach"][level]["seconds"].get<double>();
       });
       ASSERT_NE(item, std::string::npos) << stem << " " << level;
-      const std::string line = page.substr(item, page.find("</li>", item) - item);
+      const std::string line = page.substr(item, page.find('\n', item) - item);
       std::size_t at = 0;
       for (const json* run : reached) {
         const json& reach = (*run)["to_reach"][level];

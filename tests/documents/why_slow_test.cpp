@@ -22,8 +22,8 @@ TEST(WhyTheySlowDown, TellsTheGridsOwnFigures) {
   const analysis::Modes& gs = grid.analysis.runs[0].modes.back();
   const analysis::Modes& cg = grid.analysis.runs[2].modes.back();
   // The shares at the stops, as the modes give them.
-  EXPECT_TRUE(holds(html, "<td>stop, 1033</td><td>" + format::percent(*gs.share_11) + "</td>"));
-  EXPECT_TRUE(holds(html, "<td>stop, 112</td><td>" + format::percent(*cg.share_11) + "</td>"));
+  EXPECT_TRUE(holds(html, "<td>stop, 1033<td>" + format::percent(*gs.share_11) + "<td>"));
+  EXPECT_TRUE(holds(html, "<td>stop, 112<td>" + format::percent(*cg.share_11) + "<td>"));
   EXPECT_TRUE(holds(html, "mode (1, 1) holds 99.6 % of its error")) << "Gauss-Seidel's";
   EXPECT_TRUE(holds(html, "mode (1, 1) holds 2.80 % of its error")) << "the conjugate gradient's";
   EXPECT_TRUE(holds(html, "(3, 2) 21.2 %, (2, 3) 21.2 %"));
@@ -37,11 +37,11 @@ TEST(WhyTheySlowDown, TellsTheGridsOwnFigures) {
   ASSERT_TRUE(cg_run.below_discretisation_max && cg_run.below_discretisation_rms);
   EXPECT_LE(*cg_run.below_discretisation_max, 112) << "within the run";
   EXPECT_GT(*cg_run.below_discretisation_rms, 112) << "past its stop";
-  EXPECT_TRUE(holds(html, "<td>112</td><td>4.26e-03</td><td>iteration " +
+  EXPECT_TRUE(holds(html, "<td>112<td>4.26e-03<td>iteration " +
                               std::to_string(*cg_run.below_discretisation_max) +
-                              "</td><td>iteration " +
+                              "<td>iteration " +
                               std::to_string(*cg_run.below_discretisation_rms) +
-                              ", past its stop</td>"));
+                              ", past its stop\n"));
   const analysis::RunAnalysis& gs_run = grid.analysis.runs[0];
   ASSERT_TRUE(gs_run.below_discretisation_max.has_value());
   EXPECT_TRUE(holds(html, "Gauss-Seidel stopped 1.54e-01 from x*, 21.5 times x*'s own distance "
@@ -79,9 +79,9 @@ TEST(WhyTheySlowDown, ARunWithoutModesSaysWhy) {
   grid.analysis.runs[1].replay_matches = false;
   const std::string html = documents::why_they_slow_down(grid);
   EXPECT_TRUE(holds(html,
-                    "<td class=\"name\">SOR</td><td colspan=\"5\" class=\"name\">no modes: "
-                    "its replay did not end on its solution</td>"));
-  EXPECT_TRUE(holds(html, "<td class=\"name\">SOR</td><td>"));
+                    "<td class=\"name\">SOR<td colspan=\"5\" class=\"name\">no modes: "
+                    "its replay did not end on its solution\n"));
+  EXPECT_TRUE(holds(html, "<td class=\"name\">SOR<td>"));
 }
 
 }  // namespace

@@ -282,8 +282,8 @@ report_in() {  # the locale; a 10 by 10 grid's report into $scratch/report-LOCAL
   check "a report under $1" wait_for '^STATUS=0$'
 }
 same_numbers() {  # the file under C and under de_DE.UTF-8
-  local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+ \([0-9]*\.[0-9]+ to [0-9]*\.[0-9]+\)</td><td>[0-9]+\.[0-9]{3}</td>#<td>ms</td><td>CPU</td>#g'
-  local ranked='s#<li>1e-[0-9]: .*</li>#<li>ranked</li>#g'
+  local seconds='s#<td( class="best")?>[0-9]*\.[0-9]+ \([0-9]*\.[0-9]+ to [0-9]*\.[0-9]+\)<td>[0-9]+\.[0-9]{3}#<td>ms<td>CPU#g'
+  local ranked='s#<li>1e-[0-9]: .*$#<li>ranked#'
   local milliseconds='s#[0-9]+(\.[0-9]+)? ms#ms#g'
   local started='s#, started [0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{4},#, started then,#'
   local mask="$seconds; $ranked; $milliseconds; $started"
