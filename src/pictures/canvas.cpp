@@ -231,9 +231,9 @@ std::vector<PagePoint> points_seen(std::span<const PagePoint> points) {
 
 void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;
-  std::string style = " fill=\"none\" stroke=\"" + hex(colour) + "\" stroke-width=\"";
+  std::string style = " stroke=\"" + hex(colour) + "\" stroke-width=\"";
   append_tenths(style, width);
-  style += "\" stroke-linejoin=\"round\"";
+  style += "\"";
   if (dash == Dash::kDashed) style += " stroke-dasharray=\"6,4\"";
   if (dash == Dash::kDotted) style += " stroke-dasharray=\"1.5,3\" stroke-linecap=\"round\"";
   // Lines drawn alike one after another are one path, a subpath each.
@@ -261,10 +261,10 @@ void Canvas::markers(std::span<const PagePoint> points, Marker marker, Rgb colou
   auto defined = std::ranges::find(marker_shapes_, shape);
   if (defined == marker_shapes_.end()) {
     defined = marker_shapes_.insert(defined, shape);
-    over_ += "<defs><marker id=\"m" + std::to_string(defined - marker_shapes_.begin()) +
+    marker_definitions_ += "<defs><marker id=\"m" + std::to_string(defined - marker_shapes_.begin()) +
              "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">" + shape + "</marker></defs>";
   }
-  over_ += "<path fill=\"none\" stroke=\"none\" style=\"marker:url(#m" +
+  over_ += "<path stroke=\"none\" style=\"marker:url(#m" +
            std::to_string(defined - marker_shapes_.begin()) + ")\" d=\"";
   // A marker drawn where one of the same is already, in the same square of
   // the page a fraction of a point wide, is left out.
@@ -294,7 +294,9 @@ std::string Canvas::finish() {
   const std::size_t end = text.rfind("</svg>");
   if (below == std::string::npos || end == std::string::npos || end < below)
     throw PlottingError("the plotting library wrote no picture");
-  text.insert(end, over_);
+  if (!over_.empty())
+    text.insert(end, marker_definitions_ + "<g fill=\"none\" stroke-linejoin=\"round\">" + over_ +
+                         "</g>");
   text.insert(below + 2, placed_images(images_));
   return text;
 }

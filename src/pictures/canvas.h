@@ -96,7 +96,11 @@ class Canvas {
   std::string line_style_;
   PathData lines_;
   std::vector<PlacedImage> images_;  // below PLplot's drawing
-  std::string over_;                 // our elements above it
+  // Our elements above it, in a group that gives them the fill and the
+  // joins they all share; the markers' shapes defined outside it, so that
+  // their outlines keep their own joins.
+  std::string over_;
+  std::string marker_definitions_;
   // The markers' shapes defined so far, each named "m" and its place here.
   std::vector<std::string> marker_shapes_;
 };

@@ -182,13 +182,14 @@ inline bool same_number(const std::string& written, std::string_view expected) {
 
 // The points of each line of our own drawn in `colour` ("#d55e00"), and
 // `width` ("1.60") when one is given, in the order they are drawn: a
-// subpath each, since lines drawn alike are one path. The plotting
-// library's lines say no width.
+// subpath each, since lines drawn alike are one path, unfilled (ours by the
+// group around them). The plotting library's lines say no width.
 inline std::vector<std::vector<Point>> lines(std::string_view svg, std::string_view colour,
                                              std::string_view width = "") {
   std::vector<std::vector<Point>> found;
   for (std::size_t at : elements(svg, "path")) {
-    if (attribute(svg, at, "stroke") != colour || attribute(svg, at, "fill") != "none") continue;
+    const std::string fill = attribute(svg, at, "fill");
+    if (attribute(svg, at, "stroke") != colour || (!fill.empty() && fill != "none")) continue;
     const std::string drawn_width = attribute(svg, at, "stroke-width");
     if (drawn_width.empty() || (!width.empty() && !same_number(drawn_width, width))) continue;
     for (std::vector<Point>& line : subpaths(attribute(svg, at, "d"))) found.push_back(std::move(line));
