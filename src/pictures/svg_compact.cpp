@@ -227,7 +227,10 @@ void Compactor::text_start(Tag tag) {
   const bool upright = std::fabs(m[0] - 1) < 1e-6 && std::fabs(m[1]) < 1e-6 &&
                        std::fabs(m[2]) < 1e-6 && std::fabs(m[3] - 1) < 1e-6;
   if (upright) {
-    out_ += "<text x=\"" + tenths(m[4] + x) + "\" y=\"" + tenths(m[5] + y) + "\"" + colour + ">";
+    // Upright text at whole points: half a point is no shift a reader sees
+    // in a letter 14 points high, and most of the picture's texts are these.
+    out_ += "<text x=\"" + std::to_string(std::lround(m[4] + x)) + "\" y=\"" +
+            std::to_string(std::lround(m[5] + y)) + "\"" + colour + ">";
   } else {
     out_ += "<text transform=\"matrix(";
     for (int i = 0; i < 4; ++i) out_ += short_number(std::to_string(m[i])) + " ";

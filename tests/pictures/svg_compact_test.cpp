@@ -46,7 +46,7 @@ TEST(SvgCompact, WhatSaysNothingNewGoes) {
                "<polyline stroke-width=\"2.000000\" stroke=\"#000000\" fill=\"none\" points=\"9,9 1,1\"/>\n"),
        page("<path stroke=\"#000000\" fill=\"none\" d=\"m1.5 18h1.5m0-2v-4\"/>"
             "<path stroke-width=\"2\" stroke=\"#000000\" fill=\"none\" d=\"m9 11-8 8\"/>")},
-      {"texts placed by x and y, a clip to the whole page gone, their size and anchor said once "
+      {"texts placed by x and y at whole points, a clip to the whole page gone, their size and anchor said once "
        "for a run, their plain characters as themselves",
        flipped("<clipPath\n id=\"a\"\n >\n <polygon\n points=\"0.000000,0.000000 0.000000,19.990000 "
                "9.980000,19.990000 9.980000,0.000000\"\n />\n</clipPath>\n<g\n clip-path=\"url(#a)\"\n >\n" +
@@ -57,8 +57,8 @@ TEST(SvgCompact, WhatSaysNothingNewGoes) {
                "<g clip-path=\"url(#a)\">" + text +
                " transform=\"matrix(1 0 0 -1 6 10)\" text-anchor=\"middle\" y=\"5.46\"><tspan "
                "font-family=\"sans-serif\">1<tspan dy=\"-9.175\" font-size=\"10\">2</tspan></tspan></text></g>\n"),
-       page("<g text-anchor=\"middle\"><text x=\"4\" y=\"10.5\">1&#x3c;&#x3c1;</text>"
-            "<text x=\"6\" y=\"15.5\">1<tspan dy=\"-9.2\" font-size=\"10\">2</tspan></text></g>")},
+       page("<g text-anchor=\"middle\"><text x=\"4\" y=\"10\">1&#x3c;&#x3c1;</text>"
+            "<text x=\"6\" y=\"15\">1<tspan dy=\"-9.2\" font-size=\"10\">2</tspan></text></g>")},
       {"a turned text keeps its transform, and its blanks where they show",
        flipped("<text font-size=\"16\" transform=\"matrix(0 1 1 0 30 5)\" y=\"5.46\"><tspan> a  b</tspan></text>"),
        page("<g font-size=\"16\"><text xml:space=\"preserve\" transform=\"matrix(0 -1 1 0 30 15)\" "
