@@ -94,9 +94,7 @@ void Drawing::start(Job job) {
     bool sent = false;
     try {
       sent = send(*worker, job);
-    } catch (const std::exception& fault) {
-      // The message could not be made whole: its worker, which has a part
-      // of it, goes with it.
+    } catch (const std::exception& fault) {  // its worker, with a part of the message, goes
       retire(*worker);
       return fail(job, job.failure + ": " + fault.what());
     }
