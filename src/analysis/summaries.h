@@ -1,7 +1,7 @@
 // The summaries of a session's grids, in order, which grow with it: one a
 // grid. A session keeps them in a file of their own, not in its memory, and
-// reads them back one at a time, so that its memory does not grow with its
-// grids.
+// reads them back a few at a time, so that its memory does not grow with
+// its grids.
 #pragma once
 
 #include <cstddef>
