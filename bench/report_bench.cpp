@@ -162,7 +162,7 @@ void BM_grid_pictures_apart_17x17(benchmark::State& state) {
 // them: session.json, index.html and scaling.svg, each alone.
 void BM_session_files(benchmark::State& state) {
   Recorded r(17);
-  analysis::Summaries grids;
+  analysis::Summaries grids = analysis::Summaries::in_temporary_file();
   analysis::GridSummary summary = analysis::summary_of(r.grid);
   for (int g = 1; g <= state.range(1); ++g) {
     summary.number = g;
@@ -306,7 +306,7 @@ BENCHMARK(BM_picture<pictures::error_svg>)->Arg(17)->Arg(80)->Unit(benchmark::kM
 BENCHMARK(BM_picture<scaling_of_60>)->Arg(17)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_grid_pictures_apart_17x17)->Unit(benchmark::kMillisecond)->UseRealTime();
 // 0 session.json, 1 index.html, 2 scaling.svg; after 100 and 1000 grids.
-BENCHMARK(BM_session_files)->ArgsProduct({{0, 1, 2}, {100, 1000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_session_files)->ArgsProduct({{0, 1, 2}, {100, 1000, 10000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_analysis_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_replays_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_analysis_sweep_80x80)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -144,12 +144,13 @@ std::string packed(const AnalysedGrid& grid) {
 }
 
 void pack(const Summaries& grids, const std::function<void(std::string_view)>& put) {
-  constexpr std::size_t kAtOnce = 256;
+  constexpr std::size_t kAtOnce = 64;  // about 30 KB a piece
   std::string bytes;
   Packer packer(bytes);
-  for (std::size_t i = 0; i < grids.size(); ++i) {
-    summary_fields(packer, grids[i]);
-    if ((i + 1) % kAtOnce == 0 || i + 1 == grids.size()) put(bytes), bytes.clear();
+  std::size_t count = 0;
+  for (const GridSummary& grid : grids) {
+    summary_fields(packer, grid);
+    if (++count % kAtOnce == 0 || count == grids.size()) put(bytes), bytes.clear();
   }
 }
 
@@ -163,7 +164,11 @@ AnalysedGrid unpacked_grid(std::string_view bytes) {
 
 Summaries unpacked_summaries(std::string_view bytes) {
   Summaries grids;
-  for (Unpacker unpacker(bytes); !unpacker.done();) summary_fields(unpacker, grids.emplace_back());
+  for (Unpacker unpacker(bytes); !unpacker.done();) {
+    GridSummary grid;
+    summary_fields(unpacker, grid);
+    grids.push_back(grid);
+  }
   return grids;
 }
 

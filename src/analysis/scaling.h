@@ -52,6 +52,10 @@ struct PowerLaw {
 // with a positive value; none when they have fewer than three distinct
 // counts of unknowns.
 std::optional<PowerLaw> power_law(std::span<const ScalingPoint> points);
+// The power law of scaling_points(grids, solver, figure), fitted as the
+// grids are read: no list of their points kept.
+std::optional<PowerLaw> power_law(const Summaries& grids, solvers::Solver solver,
+                                  const ScalingFigure& figure);
 
 // How x*'s interior discretisation error falls with the spacing h over the
 // session's square grids, h = 1/(NX-1) of the side: interior_max ~ h^p

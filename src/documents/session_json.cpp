@@ -21,8 +21,7 @@ ordered_json scaling_document(const analysis::Summaries& grids) {
     ordered_json exponents = ordered_json::object();
     for (int s = 0; s < 3; ++s) {
       const auto solver = static_cast<solvers::Solver>(s);
-      const std::optional<analysis::PowerLaw> law =
-          analysis::power_law(analysis::scaling_points(grids, solver, figure));
+      const std::optional<analysis::PowerLaw> law = analysis::power_law(grids, solver, figure);
       exponents[record::solver_key(solver)] = law ? number(law->exponent) : nullptr;
     }
     (figure.group ? scaling[figure.group][figure.key] : scaling[figure.key]) = std::move(exponents);

@@ -91,7 +91,14 @@ void Drawing::start(Job job) {
   for (int tries = 0; tries < 2; ++tries) {
     Worker* worker = idle_worker(why);
     if (worker == nullptr) break;
-    if (send(*worker, job)) {
+    bool sent = false;
+    try {
+      sent = send(*worker, job);
+    } catch (const std::exception& fault) {  // its worker, with a part of the message, goes
+      retire(*worker);
+      return fail(job, job.failure + ": " + fault.what());
+    }
+    if (sent) {
       job.shared.reset();  // sent: its descriptor is the worker's now
       worker->job = std::move(job);
       order_.push_back(static_cast<std::size_t>(worker - workers_.data()));

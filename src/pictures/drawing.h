@@ -44,7 +44,9 @@ class Drawing {
   // Takes each next piece of a message.
   using Put = std::function<void(std::string_view)>;
   struct Job {
-    std::function<void(const Put& put)> message;  // makes the message, a piece at a time
+    // Makes the message, a piece at a time; when it throws, the job fails
+    // with the exception's words.
+    std::function<void(const Put& put)> message;
     // Names the job in its failure: followed by how its worker ended when
     // the worker ends before the job does, or by an exception's words.
     std::string failure;

@@ -77,6 +77,7 @@ Publisher::Publisher(Directory directory, record::SessionFacts facts, Clock cloc
     : directory_(std::move(directory)),
       facts_(std::move(facts)),
       clock_(std::move(clock)),
+      grids_(analysis::Summaries::in_temporary_file()),
       drawing_([this](std::string_view job) { return draw(job); },
                [this] { directory_.let_go(); }, std::move(ending)) {}
 

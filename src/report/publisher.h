@@ -6,9 +6,9 @@
 // were last written, no sooner than ten times as long as they last took to
 // write, and at its end, so that a grid costs the same however many came
 // before it. Of a grid whose files are made the publisher keeps its
-// summary only, and the session's files are written a grid at a time,
-// never held whole, so that its memory grows by no more than a summary a
-// grid. A file that cannot be made or written is remembered (failures.h),
+// summary only, in a temporary file (summaries.h), and the session's files
+// are written from them a grid at a time, never held whole, so that its
+// memory does not grow with its grids. A file that cannot be made or written is remembered (failures.h),
 // the pages name it instead of linking it, and the session goes on.
 #pragma once
 

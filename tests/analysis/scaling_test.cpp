@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "made_grid.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -48,6 +49,41 @@ TEST(Scaling, ThePowerLawOfTheConvergedRuns) {
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].unknowns, 1);
   EXPECT_EQ(points[1].unknowns, 9);
+}
+
+// Each figure's law fitted as the summaries are read, from a file, is the
+// law of the figure's points to the last bit: session.json's exponents are
+// those of the points that the picture draws.
+TEST(Scaling, TheLawFittedAsTheSummariesAreReadIsThatOfTheirPoints) {
+  const ScratchDirectory scratch("varno-scaling");
+  analysis::Summaries grids = analysis::Summaries::in_file(scratch.path());
+  for (int number = 1; number <= 300; ++number) {  // blocks of them in the file
+    const int n = 3 + number % 13;
+    const int ifail = number % 7 == 0 ? 2 : 0;
+    analysis::GridSummary summary = analysis::summary_of(
+        made(n, number % 5 ? n : n + 1, {ifail, 0, ifail}, {{1.0f}, {1.0f}, {1.0f}}));
+    for (int s = 0; s < 3; ++s) {
+      analysis::RunSummary& run = summary.runs[s];
+      run.iterations = static_cast<std::size_t>(n * n * (s + 1) + number % 3);
+      run.seconds = 1e-6 * static_cast<double>(run.iterations) * (1 + number % 4);
+      run.max_error = 0.1 / (n * n) * (1 + number % 2);
+      run.asymptotic = number % 3 != 0;
+      run.to_true_reduction = analysis::Reach{static_cast<int>(run.iterations) + 2, 1.1 * run.seconds};
+    }
+    summary.kappa = 0.4 * n * n;
+    grids.push_back(summary);
+  }
+  for (const analysis::ScalingFigure& figure : analysis::scaling_figures())
+    for (int s = 0; s < 3; ++s) {
+      const auto solver = static_cast<solvers::Solver>(s);
+      const std::optional<analysis::PowerLaw> read = analysis::power_law(grids, solver, figure);
+      const std::optional<analysis::PowerLaw> of_points =
+          analysis::power_law(analysis::scaling_points(grids, solver, figure));
+      ASSERT_TRUE(of_points.has_value()) << figure.key << " " << s;
+      ASSERT_TRUE(read.has_value()) << figure.key << " " << s;
+      EXPECT_EQ(read->exponent, of_points->exponent) << figure.key << " " << s;
+      EXPECT_EQ(read->factor, of_points->factor) << figure.key << " " << s;
+    }
 }
 
 // x*'s interior discretisation error against h over the square grids, a

@@ -65,7 +65,9 @@ TEST(SessionJson, TheSessionWrittenAGridAtATimeIsTheWholeDocument) {
   analysis::Summaries grids;
   for (int number = 1; number <= 3; ++number)
     grids.push_back(analysis::summary_of(assessed_grid({2 + number, 2 + number}, number)));
-  for (const analysis::Summaries& session : {analysis::Summaries{}, grids}) {
+  const analysis::Summaries none;
+  for (const analysis::Summaries* grids_so_far : {&none, &std::as_const(grids)}) {
+    const analysis::Summaries& session = *grids_so_far;
     std::string text;
     std::size_t pieces = 0;
     documents::session_json(facts_of_a_test(), session, [&](std::string_view piece) {

@@ -41,6 +41,7 @@ TEST(ReportDrawing, EachJobsLineAndHowItsWorkerEnded) {
   std::signal(SIGTERM, handled);
   std::signal(SIGUSR2, SIG_IGN);
   Drawing drawing([](std::string_view message) -> Line {
+    if (message.starts_with("half")) return "it drew half a message";
     if (message == "fails") return "it failed";
     if (message == "throws") throw std::runtime_error("its fault");
     if (message == "exits") ::_exit(3);
@@ -74,6 +75,15 @@ TEST(ReportDrawing, EachJobsLineAndHowItsWorkerEnded) {
     drawing.start(job(words, &failed));
     drawing.wait_all();
   }
+  // A message that cannot be made whole fails its job, and its worker has
+  // none of it for the next.
+  drawing.start({[](const Drawing::Put& put) {
+                   put("half");
+                   throw std::runtime_error("its message failed");
+                 },
+                 "half", [&](const std::string&) { ++failed; }});
+  drawing.start(job("draws", &failed));
+  drawing.wait_all();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const std::vector<std::string> expected = {
       "it failed",
@@ -81,6 +91,7 @@ TEST(ReportDrawing, EachJobsLineAndHowItsWorkerEnded) {
       "exits: its drawing process ended with status 3",
       "is killed: its drawing process was ended by signal 9 (Killed)",
       "it failed",
+      "half: its message failed",
   };
   EXPECT_EQ(drawing.failures(), expected);
   EXPECT_EQ(failed, static_cast<int>(expected.size())) << "each failed job told once";

@@ -1,6 +1,6 @@
 // Publishing: a grid's own files at once, the session's at most once a
 // second, when the session has doubled, and at its end; and a long
-// session's memory that grows by no more than a summary a grid. The heap is
+// session's memory that does not grow with its grids. The heap is
 // measured by counting every allocation of this program, and its peak
 // taken.
 #include "report/publisher.h"
@@ -112,11 +112,11 @@ TEST(ReportPublisher, TheSessionsFilesWaitForTheSessionToDouble) {
   EXPECT_TRUE(publisher.failures().empty());
 }
 
-// The peak of the heap while a session publishes
-// its first 200 grids, and while it goes on to 1200: it grows by the later
-// grids' summaries and little else, where keeping their records or
-// building the session's files whole would grow it by several times a
-// summary a grid.
+// The peak of the heap while a session publishes its first 200 grids, and
+// while it goes on to 1200: it grows by a small part of a summary a grid,
+// the summaries being kept in a file, where keeping them in memory would
+// grow it by a summary a grid, and keeping their records or building the
+// session's files whole by several times that.
 TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
   const ScratchDirectory scratch("varno-memory");
   const fs::path& directory = scratch.path();
@@ -149,7 +149,7 @@ TEST(SessionMemory, ThePeakGrowsByASummaryAGrid) {
     EXPECT_TRUE(publisher.failures().empty());
     ASSERT_EQ(publisher.grids().size(), std::size_t{kLate});
     const double per_grid = static_cast<double>(late - std::min(late, early)) / (kLate - kEarly);
-    EXPECT_LE(per_grid, 1.5 * sizeof(analysis::GridSummary))
+    EXPECT_LE(per_grid, 0.1 * sizeof(analysis::GridSummary))
         << "a summary is " << sizeof(analysis::GridSummary) << " bytes, a record "
         << sizeof(analysis::AnalysedGrid) << "; peak " << early << " at " << kEarly << " grids, "
         << late << " at " << kLate;

@@ -27,6 +27,12 @@ inline void* counted(void* memory) {
 void* operator new(std::size_t size) {
   return counted_heap::counted(std::malloc(size == 0 ? 1 : size));
 }
+// The nothrow form too (a sort's buffer takes it): the sanitizer's own would
+// hand out what the delete below gives to free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  void* memory = std::malloc(size == 0 ? 1 : size);
+  return memory == nullptr ? nullptr : counted_heap::counted(memory);
+}
 // What this operator new took from malloc goes back to free: the compiler,
 // seeing a delete, would call that a mismatch.
 #pragma GCC diagnostic push
