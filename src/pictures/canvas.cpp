@@ -123,11 +123,6 @@ void append_marker(std::string& d, Marker marker, PagePoint p, double r) {
 }
 
 constexpr double kMajorTick = 6, kMinorTick = 3;  // in points
-// Points of a line or markers nearer than this, in points, are not told apart.
-constexpr double kApart = 0.5;
-// A point this near, in points, to a line drawn through the points on each
-// side of it shows nothing that line does not.
-constexpr double kStraight = 0.1;
 
 }  // namespace
 
@@ -185,49 +180,6 @@ PagePoint Canvas::at(double x, double y) const {
   const double ny = vy0 + (y - wy0) / (wy1 - wy0) * (vy1 - vy0);
   return {nx * width_, (1 - ny) * height_};
 }
-
-namespace {
-
-// The points of a line that a reader can tell apart from it, in order, its
-// ends always: first none within kApart of the one kept before it, then of
-// those none that stands within kStraight of the line between the points
-// kept on each side of it (Douglas and Peucker's: a span is kept whole where
-// no point between its ends stands farther from the line between them, else
-// split at the farthest).
-std::vector<PagePoint> points_seen(std::span<const PagePoint> points) {
-  std::vector<PagePoint> apart;
-  for (std::size_t i = 0; i < points.size(); ++i)
-    if (apart.empty() || i + 1 == points.size() ||
-        std::max(std::fabs(points[i].x - apart.back().x), std::fabs(points[i].y - apart.back().y)) >= kApart)
-      apart.push_back(points[i]);
-  std::vector<bool> kept(apart.size(), false);
-  kept.front() = kept.back() = true;
-  std::vector<std::pair<std::size_t, std::size_t>> spans = {{0, apart.size() - 1}};
-  while (!spans.empty()) {
-    const auto [from, to] = spans.back();
-    spans.pop_back();
-    const PagePoint a = apart[from], b = apart[to];
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    double farthest = -1;
-    std::size_t at = from;
-    for (std::size_t i = from + 1; i < to; ++i) {
-      const PagePoint p = apart[i];
-      const double off = length > 0 ? std::fabs((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / length
-                                    : std::hypot(p.x - a.x, p.y - a.y);
-      if (off > farthest) farthest = off, at = i;
-    }
-    if (farthest <= kStraight) continue;
-    kept[at] = true;
-    spans.push_back({from, at});
-    spans.push_back({at, to});
-  }
-  std::vector<PagePoint> seen;
-  for (std::size_t i = 0; i < apart.size(); ++i)
-    if (kept[i]) seen.push_back(apart[i]);
-  return seen;
-}
-
-}  // namespace
 
 void Canvas::line(std::span<const PagePoint> points, Rgb colour, double width, Dash dash) {
   if (points.size() < 2) return;

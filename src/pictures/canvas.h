@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pictures/image_sheet.h"
+#include "pictures/page_points.h"
 #include "pictures/path_data.h"
 
 namespace pictures {
@@ -40,10 +41,6 @@ enum class Marker { kCircle, kSquare, kTriangle, kStar };
 
 enum class Dash { kNone, kDashed, kDotted };
 
-// A point on the page in points, from its top left corner.
-struct PagePoint {
-  double x, y;
-};
 
 class Canvas {
  public:
