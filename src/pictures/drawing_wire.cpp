@@ -205,22 +205,12 @@ void serve_as_starter(int channel, const std::function<void(int socket)>& work) 
     ::sigaction(kGroupSignals[s], &ignore, &kept[s]);
   for (;;) {
     StarterRequest request{};
-    iovec part{&request, sizeof request};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(channel, &message, MSG_CMSG_CLOEXEC);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != static_cast<ssize_t>(sizeof request)) break;  // the session is done
+    int socket = -1;
+    if (!receive_with_descriptor(channel, &request, sizeof request, socket))
+      break;  // the session is done
     int answer = 0;
     if (request.kind == StarterRequest::kStart) {
-      const cmsghdr* header = CMSG_FIRSTHDR(&message);
-      if (header == nullptr || header->cmsg_type != SCM_RIGHTS) break;
-      int socket = -1;
-      std::memcpy(&socket, CMSG_DATA(header), sizeof socket);
+      if (socket < 0) break;
       const pid_t starter = ::getpid();
       const pid_t pid = ::fork();
       if (pid == 0) {
