@@ -45,6 +45,33 @@ namespace {
 // A frame's length that marks a memory file sent with it.
 constexpr std::uint32_t kSharedFile = UINT32_MAX;
 
+// Sends `size` bytes and with the first of them the descriptor `passed`,
+// if any (none when negative).
+bool send_with_descriptor(int fd, const void* bytes, std::size_t size, int passed) {
+  iovec part{const_cast<void*>(bytes), size};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+  if (passed >= 0) {
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &passed, sizeof passed);
+  }
+  for (;;) {
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0) return false;
+    // The descriptor went with the first byte: the rest as bytes alone.
+    return send_all(fd, {static_cast<const char*>(bytes) + sent,
+                         size - static_cast<std::size_t>(sent)});
+  }
+}
+
 // Receives `size` bytes as receive_all() does, and the descriptor that came
 // with them, if any, into `passed` (closing one more).
 bool receive_with_descriptor(int fd, void* to, std::size_t size, int& passed) {
@@ -109,26 +136,7 @@ SharedBytes::~SharedBytes() {
 bool SharedBytes::send(int fd) const {
   if (file_ < 0) return send_frame(fd, bytes_);
   const std::uint32_t mark = kSharedFile;
-  iovec part{const_cast<std::uint32_t*>(&mark), sizeof mark};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-  message.msg_control = control;
-  message.msg_controllen = sizeof control;
-  cmsghdr* header = CMSG_FIRSTHDR(&message);
-  header->cmsg_level = SOL_SOCKET;
-  header->cmsg_type = SCM_RIGHTS;
-  header->cmsg_len = CMSG_LEN(sizeof(int));
-  std::memcpy(CMSG_DATA(header), &file_, sizeof file_);
-  for (;;) {
-    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0) return false;
-    // The descriptor went with the first byte: the rest as bytes alone.
-    return send_all(fd, {reinterpret_cast<const char*>(&mark) + sent,
-                         sizeof mark - static_cast<std::size_t>(sent)});
-  }
+  return send_with_descriptor(fd, &mark, sizeof mark, file_);
 }
 
 bool send_frame(int fd, std::string_view bytes) {
@@ -174,23 +182,7 @@ void set_apart(pid_t parent) {
 }
 
 bool send_request(int channel, StarterRequest request, int socket) {
-  iovec part{&request, sizeof request};
-  msghdr message{};
-  message.msg_iov = &part;
-  message.msg_iovlen = 1;
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-  if (socket >= 0) {
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &socket, sizeof socket);
-  }
-  while (::sendmsg(channel, &message, MSG_NOSIGNAL) < 0)
-    if (errno != EINTR) return false;
-  return true;
+  return send_with_descriptor(channel, &request, sizeof request, socket);
 }
 
 void serve_as_starter(int channel, const std::function<void(int socket)>& work) {
