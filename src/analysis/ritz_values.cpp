@@ -34,9 +34,8 @@ void RitzSteps::find(std::size_t first, std::size_t last) {
   last = std::min(last, diagonal_.size());  // T_k real up to there
   if (first >= last) return;
   // The work arrays of the largest T_k of the range, once for all of it.
-  const std::size_t largest = last;
-  std::vector<double> work(4 * largest);
-  std::vector<lapack_int> iwork(3 * largest), block(largest), split(largest);
+  std::vector<double> work(4 * last);
+  std::vector<lapack_int> iwork(3 * last), block(last), split(last);
   for (std::size_t k = first; k < last; ++k) {
     const lapack_int n = static_cast<lapack_int>(k + 1);
     lapack_int found = 0, blocks = 0;

@@ -41,7 +41,6 @@ enum class Marker { kCircle, kSquare, kTriangle, kStar };
 
 enum class Dash { kNone, kDashed, kDotted };
 
-
 class Canvas {
  public:
   // A white page `width` by `height` points, the ink black.

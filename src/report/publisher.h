@@ -2,14 +2,15 @@
 // directory, as the list of the report's files (contents.h) says. A grid's
 // own files are written at once, its pictures drawn in processes of their
 // own (drawing.h); the session's files, which grow with the session, at
-// most once a second, once the session has grown by a tenth since they
-// were last written, no sooner than ten times as long as they last took to
-// write, and at its end, so that a grid costs the same however many came
-// before it. Of a grid whose files are made the publisher keeps its
-// summary only, in a temporary file (summaries.h), and the session's files
-// are written from them a grid at a time, never held whole, so that its
-// memory does not grow with its grids. A file that cannot be made or written is remembered (failures.h),
-// the pages name it instead of linking it, and the session goes on.
+// most once a second, once the session has doubled since they were last
+// written, no sooner than ten times as long as they last took to write,
+// and at its end, so that a grid costs the same however many came before
+// it. Of a grid whose files are made the publisher keeps its summary only,
+// in a temporary file (summaries.h), and the session's files are written
+// from them a grid at a time, never held whole, so that its memory does
+// not grow with its grids. A file that cannot be made or written is
+// remembered (failures.h), the pages name it instead of linking it, and
+// the session goes on.
 #pragma once
 
 #include <chrono>
@@ -42,7 +43,7 @@ class Publisher {
 
   // Adds the grid to the session and writes its own files, and the
   // session's when their pace (a second at the least) has passed since
-  // they were last written and the session has grown by a tenth since.
+  // they were last written and the session has doubled since.
   void publish(analysis::AnalysedGrid grid);
   // Waits for the pictures being drawn and writes the session's files when
   // a grid is missing from them: at the end of the session, however it ends.
