@@ -51,16 +51,20 @@ TEST(Pictures, TheTrueErrorAgainstTime) {
     const double each = analysis::per_iteration(grid.record.runs[s], seen);
     // Each point drawn is an iteration's, in order from the start, and the
     // last the run's last; one left out was within half a point of the one
-    // before.
+    // before. Where a run's iterations lie closer than the tolerance (its
+    // line squeezed by a slower one's), a point may match an earlier one:
+    // the last is held to the run's last itself.
     std::size_t k = 0;
     for (std::size_t drawn = 0; drawn < lines[s].size(); ++drawn, ++k) {
       const double x = lines[s][drawn].x;
       // Within what points written to a tenth of a point, and a fit through
       // them, can be off.
-      while (k < n && std::fabs(x - (x0 + c * each * k)) > 0.15) ++k;
+      if (drawn + 1 == lines[s].size())
+        k = n;
+      else
+        while (k < n && std::fabs(x - (x0 + c * each * k)) > 0.15) ++k;
       ASSERT_NEAR(x, x0 + c * each * k, 0.15) << s << " " << k;
     }
-    EXPECT_EQ(k, n + 1) << s;
   }
   const auto levels = svg_reading::lines(svg, kMarks, kLevel);
   ASSERT_EQ(levels.size(), 5u) << "four levels across the plot, and their sample in the legend";
